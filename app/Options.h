@@ -1,0 +1,35 @@
+// The game's command-line options (DESIGN.md lists them); parsing reports bad input as a usage error.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 0;               // autoplay: stop after this many levels (0: no limit)
+    int64_t frames = 0;           // headless: stop after this many frames (0: no limit)
+    std::string script;           // scripted input
+    std::string trace;            // JSONL trace
+    std::string store;            // SQLite store file (default under $XDG_DATA_HOME)
+    std::string assets;           // assets root
+    std::string remoteConfig;     // remote values (JSON object)
+    uint64_t seed = 1;
+    std::string screenshot;       // PNG path
+    double screenshotAt = 0;      // game seconds
+    std::string platform = "android";
+    int width = 1080, height = 1920;
+    bool skipLoadingWait = false; // tests: end the loading screen as soon as it may
+    bool debug = false;           // debug keys and overlays
+    std::vector<std::string> positional;
+};
+
+// Parses argv[first..]; on a bad option or value returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, int first, std::string& error);
+std::string UsageText();
+
+}  // namespace pw::app

@@ -1,0 +1,311 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace pw::engine::core {
+
+Scene::Scene() = default;
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent, std::unique_ptr<Transform> transform) {
+    std::unique_ptr<GameObject> owned(new GameObject(*this, name));
+    GameObject* go = owned.get();
+    if (!transform) transform = std::make_unique<Transform>();
+    go->transform_ = transform.get();
+    transform->gameObject_ = go;
+    transform->sequence_ = ++sequence_;
+    transform->created_ = transform->live_ = transform->started_ = true;
+    go->components_.push_back(std::move(transform));
+    objects_.emplace(go->InstanceId(), std::move(owned));
+    go->transform_->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(go->transform_);
+    else
+        roots_.push_back(go->transform_);
+    go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
+    return go;
+}
+
+GameObject* Scene::FindRoot(const std::string& name) const {
+    for (Transform* r : roots_)
+        if (r->gameObject().Name() == name && !r->gameObject().IsDestroyRequested()) return &r->gameObject();
+    return nullptr;
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    GameObject* root = FindRoot(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform().Find(path.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    c->sequence_ = ++sequence_;
+    if (c->gameObject().activeInHierarchy()) Activate({c});
+}
+
+void Scene::SetSubtreeActive(GameObject* root, bool active) {
+    std::vector<GameObject*> flipped;
+    std::vector<GameObject*> stack{root};
+    root->activeInHierarchy_ = active;
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        flipped.push_back(go);
+        const auto& kids = go->transform_->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            GameObject& child = (*it)->gameObject();
+            bool now = child.activeSelf_ && active;
+            if (now != child.activeInHierarchy_) {
+                child.activeInHierarchy_ = now;
+                stack.push_back(&child);
+            }
+        }
+    }
+    std::vector<Component*> batch;
+    for (GameObject* go : flipped)
+        for (auto& c : go->components_)
+            if (!dynamic_cast<Transform*>(c.get())) batch.push_back(c.get());
+    if (active) {
+        Activate(batch);
+    } else {
+        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        for (auto& r : refs)
+            if (r && r->live_) Disable(r.get());
+    }
+}
+
+void Scene::Activate(const std::vector<Component*>& batch) {
+    std::vector<Ref<Component>> order(batch.begin(), batch.end());
+    std::stable_sort(order.begin(), order.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        return a->ExecutionOrder() < b->ExecutionOrder();
+    });
+    for (auto& r : order) {
+        Component* c = r.get();
+        if (!c || c->destroyed_ || c->IsDestroyRequested() || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->OnCreate();
+        }
+        if (r && c->enabled_ && !c->live_ && !c->IsDestroyRequested() && c->gameObject().activeInHierarchy()) Enable(c);
+    }
+}
+
+void Scene::Enable(Component* c) {
+    c->live_ = true;
+    c->updateSlot_ = static_cast<int>(updates_.size());
+    updates_.push_back(c);
+    unsorted_ = true;
+    if (!c->started_) pendingStart_.emplace_back(c);
+    c->OnEnable();
+}
+
+void Scene::Disable(Component* c) {
+    c->live_ = false;
+    routines_.StopOwnedBy(c);
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) && updates_[c->updateSlot_] == c)
+        updates_[c->updateSlot_] = nullptr;
+    c->updateSlot_ = -1;
+    holes_ = true;
+    c->OnDisable();
+}
+
+void Scene::PrepareUpdateList() {
+    if (walking_ > 0) return;
+    if (holes_) {
+        std::erase(updates_, nullptr);
+        holes_ = false;
+        unsorted_ = true;
+    }
+    if (unsorted_) {
+        std::stable_sort(updates_.begin(), updates_.end(), [](const Component* a, const Component* b) {
+            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+            return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+        });
+        for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateSlot_ = static_cast<int>(i);
+        unsorted_ = false;
+    }
+}
+
+void Scene::RunStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            if (!a || !b) return static_cast<bool>(a) && !b;
+            return a->ExecutionOrder() < b->ExecutionOrder();
+        });
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || !c->live_ || c->started_) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+template <class F>
+void Scene::ForEachLive(F&& f) {
+    PrepareUpdateList();
+    ++walking_;
+    size_t count = updates_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updates_[i];
+        if (c && c->live_ && c->started_) f(c);
+    }
+    --walking_;
+}
+
+void Scene::RunUpdate() {
+    ForEachLive([](Component* c) { c->Update(); });
+}
+
+void Scene::RunPostUpdate() {
+    ForEachLive([](Component* c) { c->PostUpdate(); });
+}
+
+void Scene::NotifyPause(bool paused) {
+    ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Scene::NotifyFocus(bool focused) {
+    ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void Scene::NotifyQuit() {
+    ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+}
+
+int Scene::LiveComponentCount() const {
+    int n = 0;
+    for (Component* c : updates_) n += c ? 1 : 0;
+    return n;
+}
+
+void Scene::AddRoot(GameObject* go) { roots_.push_back(&go->transform()); }
+
+void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, &go->transform()); }
+
+void Scene::SetRootIndex(GameObject* go, int index) {
+    RemoveRoot(go);
+    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
+    roots_.insert(roots_.begin() + index, &go->transform());
+}
+
+void Scene::MarkDestroyRequested(GameObject* go) {
+    go->destroyRequested_ = true;
+    for (auto& c : go->components_) c->destroyRequested_ = true;
+    for (Transform* child : go->transform_->children()) MarkDestroyRequested(&child->gameObject());
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        Log::Error("Destroy: a transform cannot be destroyed on its own; destroy its game object '" + t->Name() + "'.");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        MarkDestroyRequested(go);
+    else
+        object->destroyRequested_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Scene::DestroyImmediate(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroyRequested(go);
+        DestroyObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(object); c && !dynamic_cast<Transform*>(c)) {
+        c->destroyRequested_ = true;
+        DestroyComponentNow(c);
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyObjectNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
+        }
+    }
+}
+
+void Scene::DestroyObjectNow(GameObject* root) {
+    if (!objects_.count(root->InstanceId())) return;
+    std::vector<Ref<GameObject>> subtree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        subtree.emplace_back(go);
+        const auto& kids = go->transform_->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& g : subtree) {
+        if (!g) continue;
+        for (size_t i = g->components_.size(); i-- > 0;) {
+            Component* c = g->components_[i].get();
+            if (c->live_ && !dynamic_cast<Transform*>(c)) Disable(c);
+        }
+    }
+    for (auto& g : subtree) {
+        if (!g) continue;
+        for (size_t i = g->components_.size(); i-- > 0;) {
+            Component* c = g->components_[i].get();
+            if (c->created_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    if (!root->IsAlive()) return;
+    Transform* parent = root->transform_->parent_;
+    if (parent)
+        std::erase(parent->children_, root->transform_);
+    else
+        std::erase(roots_, root->transform_);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = it->get();
+        if (!g) continue;
+        for (auto& c : g->components_) delayed_.CancelOwnedBy(c.get());
+        g->transform_->children_.clear();
+        objects_.erase(g->InstanceId());
+    }
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    GameObject& go = c->gameObject();
+    if (c->live_) Disable(c);
+    if (c->created_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+    }
+    delayed_.CancelOwnedBy(c);
+    auto& list = go.components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyAll() {
+    while (!roots_.empty()) {
+        GameObject* go = &roots_.back()->gameObject();
+        MarkDestroyRequested(go);
+        DestroyObjectNow(go);
+    }
+    destroyQueue_.clear();
+    routines_.Clear();
+    delayed_.Clear();
+}
+
+}  // namespace pw::engine::core

@@ -1,0 +1,101 @@
+// The scene: owns every game object, runs the component lifecycle and the per-frame passes, and
+// destroys objects at the end of the frame. Structural changes during a pass are safe: objects
+// added during a pass are updated from the next frame on; removed ones are skipped.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+
+namespace pw::engine::core {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Creates an active object under `parent` (a root object when null). `transform` replaces the
+    // plain Transform (a RectTransform for UI objects).
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr,
+                                 std::unique_ptr<Transform> transform = nullptr);
+    // Deferred to the end of the frame; a game object takes its children with it.
+    void Destroy(Object* object);
+    // At once; for tools and tests, never from inside a component's own callbacks.
+    void DestroyImmediate(Object* object);
+    void DestroyAll();
+
+    const std::vector<Transform*>& RootTransforms() const { return roots_; }
+    GameObject* FindRoot(const std::string& name) const;
+    // "Root/Child/Grandchild"; null when missing.
+    GameObject* Find(const std::string& path) const;
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Transform* r : roots_)
+            if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Transform* r : roots_)
+            for (T* t : r->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+
+    // Frame passes, called by Engine::Step in its order.
+    void RunStarts();
+    void RunUpdate();
+    void RunPostUpdate();
+    void FlushDestroyed();
+
+    // Application notifications, delivered to every live component.
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    void NotifyQuit();
+
+    // The live components in update order (for services that walk them, such as physics contacts).
+    int LiveComponentCount() const;
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+    void OnComponentAdded(Component* c);
+    void SetSubtreeActive(GameObject* go, bool active);
+    void Activate(const std::vector<Component*>& batch);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void AddRoot(GameObject* go);
+    void RemoveRoot(GameObject* go);
+    void SetRootIndex(GameObject* go, int index);
+    void MarkDestroyRequested(GameObject* go);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void PrepareUpdateList();
+    template <class F>
+    void ForEachLive(F&& f);
+
+    std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updates_;            // live components; null where one left
+    std::vector<Ref<Component>> pendingStart_;   // enabled, not yet started
+    std::vector<Ref<Object>> destroyQueue_;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_;
+    uint64_t sequence_ = 0;
+    int walking_ = 0;      // > 0 while a pass walks updates_
+    bool holes_ = false;   // updates_ holds nulls
+    bool unsorted_ = false;
+};
+
+}  // namespace pw::engine::core

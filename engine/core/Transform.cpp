@@ -1,0 +1,166 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace pw::engine::core {
+
+void Transform::MarkDirty() {
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+    OnTransformChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); MarkDirty(); }
+void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
+
+const Matrix4x4& Transform::LocalToWorld() const {
+    if (dirty_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+Quaternion Transform::rotation() const {
+    LocalToWorld();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+    if (space == Space::Self) delta = TransformDirection(delta);
+    SetPosition(position() + delta);
+}
+
+void Transform::Rotate(Vector3 euler, Space space) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 d = target - position();
+    if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent && newParent->IsChildOf(this))) {
+        Log::Error("Transform::SetParent: '" + Path() + "' cannot be parented under itself or its own child.");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    Scene& scene = gameObject().scene();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else
+        scene.RemoveRoot(&gameObject());
+    parent_ = newParent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        scene.AddRoot(&gameObject());
+    if (keepWorldPose) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * worldRot).Normalized() : worldRot;
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    MarkDirty();
+    gameObject().RefreshActiveInHierarchy();
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : gameObject().scene().RootTransforms();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) {
+        gameObject().scene().SetRootIndex(&gameObject(), index);
+        return;
+    }
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    OnTransformChanged();
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* t = this;
+    size_t start = 0;
+    while (t && start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty()) {
+            const Transform* next = nullptr;
+            for (Transform* c : t->children_)
+                if (c->gameObject().Name() == part) { next = c; break; }
+            t = next;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return const_cast<Transform*>(t);
+}
+
+std::string Transform::Path() const {
+    std::string p = gameObject().Name();
+    for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject().Name() + "/" + p;
+    return p;
+}
+
+}  // namespace pw::engine::core

@@ -1,0 +1,49 @@
+// Reads and writes any registered value as JSON through its type descriptor: what templates,
+// data assets and tools use. Vectors accept [x, y, z] or {"x":..}; colours also "#RRGGBB[AA]";
+// enums a name or a number; object references are paths resolved by the caller (see ReadContext).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Types.h"
+
+namespace pw::engine::json {
+
+using nlohmann::json;
+using core::TypeDesc;
+
+// Collects errors (with file and object path) and the object references to resolve later.
+struct ReadContext {
+    std::string file;      // "MiniGames/Burger.json"
+    std::string location;  // object path and field, for messages
+    struct PendingRef {
+        void* slot;
+        const TypeDesc* type;
+        std::string path;
+        std::string location;
+    };
+    std::vector<PendingRef> refs;
+    int errors = 0;
+    void Error(const std::string& message);
+};
+
+// Reads `value` into the object at `target` of type `type`. Records read their fields by name;
+// unknown names are errors. Returns false when the value does not fit (reported).
+bool ReadValue(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
+// Reads the members of `value` (an object) into the record's fields.
+bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
+json WriteValue(const TypeDesc& type, const void* source);
+
+template <class T>
+bool ReadInto(T& target, const json& value, ReadContext& ctx) {
+    return ReadValue(core::DescOf<T>(), &target, value, ctx);
+}
+template <class T>
+json Write(const T& source) {
+    return WriteValue(core::DescOf<T>(), &source);
+}
+
+}  // namespace pw::engine::json
