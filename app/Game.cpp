@@ -12,7 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/store/MemoryStore.h"
+#include "app/Setup.h"
+#include "engine/store/Store.h"
 
 namespace pw::app {
 
@@ -58,19 +59,27 @@ int RunGame(const Options& options) {
     int status = 0;
     {
         Engine engine;
-        auto store = std::make_unique<engine::store::MemoryStore>();
+        std::string error;
+        auto store = OpenGameStore(options, error);
+        if (!store) {
+            std::fprintf(stderr, "piecewise: %s\n", error.c_str());
+            Trace::Close();
+            return 1;
+        }
         engine::store::Store::SetCurrent(store.get());
+        if (!SetupInput(engine, options, error)) {
+            std::fprintf(stderr, "piecewise: %s\n", error.c_str());
+            engine::store::Store::SetCurrent(nullptr);
+            Trace::Close();
+            return 2;
+        }
         Log::Info("Piecewise " + Application::version() + " starting (" + (options.headless ? "headless" : "window") +
                   ", seed " + std::to_string(options.seed) + ")");
         AssembleScene(engine, options);
-        const double step = 1.0 / 60.0;
-        while (!Application::QuitRequested()) {
-            if (options.frames > 0 && Time::frameCount() >= options.frames) break;
-            engine.Step(step);
-        }
-        status = Application::ExitCode();
+        status = RunFrames(engine, options);
         engine.scene().NotifyQuit();
         Log::Info("Piecewise stopped after " + std::to_string(Time::frameCount()) + " frames");
+        engine.scene().DestroyAll();
         engine::store::Store::SetCurrent(nullptr);
     }
     Trace::Close();

@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 
 namespace pw::app {
@@ -8,6 +9,8 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     (void)options;
 }
 
-void RegisterAllTypes() {}
+void RegisterAllTypes() {
+    engine::core::RegisterCoreTypes();
+}
 
 }  // namespace pw::app

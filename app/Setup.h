@@ -1,0 +1,26 @@
+// The pieces of a run that each subsystem sets up, called by RunGame in this order:
+// the store, the input (and script player), the scene, then the frame loop.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace pw::engine::core {
+class Engine;
+}
+namespace pw::engine::store {
+class Store;
+}
+
+namespace pw::app {
+
+// Opens the game's persistent store (StoreSetup.cpp); null (with the reason in `error`) on failure.
+std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std::string& error);
+// Installs input and the script player (InputSetup.cpp); false (reason in `error`) on a bad script.
+bool SetupInput(engine::core::Engine& engine, const Options& options, std::string& error);
+// Runs frames until the run ends (PlatformSetup.cpp): headless at a fixed step, or in a window.
+// Returns the exit status; 2 when the window or offscreen surface cannot be opened.
+int RunFrames(engine::core::Engine& engine, const Options& options);
+
+}  // namespace pw::app
