@@ -16,8 +16,8 @@ bool WaitOver(const RoutineWait& w, bool endOfFrame) {
     int64_t frame = Time::frameCount();
     switch (w.kind) {
         case K::None: return frame > w.frame;
-        case K::GameTime: return frame > w.frame && Time::timeAsDouble() >= w.until - 1e-9;
-        case K::RealTime: return frame > w.frame && Time::unscaledTimeAsDouble() >= w.until - 1e-9;
+        case K::GameTime: return frame > w.frame && Time::timeAsDouble() >= w.until - 1e-6;
+        case K::RealTime: return frame > w.frame && Time::unscaledTimeAsDouble() >= w.until - 1e-6;
         case K::Frames: return frame >= w.frame;
         case K::Until: return frame > w.frame && w.predicate && w.predicate();
         default: return false;
@@ -158,7 +158,7 @@ void DelayedCalls::Tick() {
         if (e.cancelled || frame <= e.frame) continue;
         if (e.ownerAlive && !*e.ownerAlive) { e.cancelled = true; continue; }
         double now = e.realTime ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
-        if (now < e.due - 1e-9) continue;
+        if (now < e.due - 1e-6) continue;
         e.cancelled = true;
         auto fn = std::move(e.fn);  // `e` may move when fn schedules more calls
         fn();

@@ -1,0 +1,46 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+using namespace pw::engine::core;
+namespace fs = std::filesystem;
+
+class AssetsRoot : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("pw-assets-" + std::to_string(::getpid()));
+    void SetUp() override {
+        fs::create_directories(dir / "root/MiniGames");
+        std::ofstream(dir / "root/MiniGames/Car.json") << R"({"name":"Car"})";
+        std::ofstream(dir / "secret.json") << R"({"key":"x"})";
+        std::ofstream(dir / "root/Bad.json") << R"({"name": )";
+        fs::create_symlink(dir / "secret.json", dir / "root/Link.json");
+        Assets::SetRoot(dir / "root");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(AssetsRoot, LoadsByPathWithoutExtension) {
+    auto j = Assets::LoadJson("MiniGames/Car");
+    ASSERT_TRUE(j);
+    EXPECT_EQ((*j)["name"], "Car");
+}
+
+TEST_F(AssetsRoot, RefusesPathsThatEscapeTheRoot) {
+    std::vector<std::string> errors;
+    int id = Trace::AddListener([&](const TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
+    });
+    for (const std::string& p : std::vector<std::string>{"../secret", (dir / "secret").string(), "Link", "MiniGames/../../secret"})
+        EXPECT_FALSE(Assets::LoadJson(p)) << p;
+    EXPECT_FALSE(Assets::LoadJson("Bad"));
+    Trace::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_NE(errors[0].find("../secret"), std::string::npos);
+    EXPECT_NE(errors[2].find("outside"), std::string::npos);
+    EXPECT_NE(errors[4].find("Bad.json"), std::string::npos);
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pw::engine::core;
+using pw::test::Recorder;
+
+namespace {
+
+class Lifecycle : public pw::test::EngineTest {
+protected:
+    std::vector<std::string> log;
+    Recorder* Add(GameObject* go, const std::string& tag, int order = 0) {
+        auto* r = go->AddComponent<Recorder>();
+        r->order = order;
+        r->tag = tag;
+        r->log = &log;
+        return r;
+    }
+};
+
+// Components added to an active object are created and enabled at once, started before their
+// first update, and updated every frame after.
+TEST_F(Lifecycle, StartRunsBeforeFirstUpdate) {
+    GameObject* go = scene.CreateGameObject("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->tag = "a";
+    r->log = &log;
+    // Added before the log was set: create/enable already happened, no calls missed after.
+    EXPECT_TRUE(log.empty());
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesUpWhenActivated) {
+    GameObject* go = scene.CreateGameObject("A");
+    go->SetActive(false);
+    Add(go, "a");
+    Step();
+    EXPECT_TRUE(log.empty());
+    go->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Create", "a.Enable"}));
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Create", "a.Enable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Lifecycle, DisableEnablePairsAndCreateOnce) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", &parent->transform());
+    Add(child, "c");
+    Step();
+    log.clear();
+    parent->SetActive(false);
+    child->SetActive(false);  // already inactive in the hierarchy: nothing more
+    parent->SetActive(true);  // child stays inactive: its own flag is off
+    child->SetActive(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Disable", "c.Enable", "c.Update"}));
+}
+
+TEST_F(Lifecycle, ExecutionOrderSortsCreationAndUpdates) {
+    GameObject* go = scene.CreateGameObject("Root");
+    go->SetActive(false);
+    Add(go, "late", 10);
+    Add(go, "first", -100);
+    Add(go, "mid", 0);
+    go->SetActive(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Create", "first.Enable", "mid.Create", "mid.Enable", "late.Create",
+                                             "late.Enable", "first.Start", "mid.Start", "late.Start", "first.Update",
+                                             "mid.Update", "late.Update"}));
+}
+
+class Destroyer : public Component {
+public:
+    Ref<GameObject> victim;
+    void Update() override {
+        if (victim) gameObject().scene().Destroy(victim.get());
+    }
+};
+
+TEST_F(Lifecycle, DestroyFromAnotherUpdateIsDeferredToTheEndOfTheFrame) {
+    GameObject* killer = scene.CreateGameObject("Killer");
+    GameObject* victim = scene.CreateGameObject("Victim");
+    killer->AddComponent<Destroyer>()->victim = victim;
+    Add(victim, "v");
+    Ref<GameObject> ref(victim);
+    Step();
+    // The victim still updated in the frame it was destroyed, then went at the end of it.
+    EXPECT_EQ(log, (std::vector<std::string>{"v.Start", "v.Update", "v.Disable", "v.Destroy"}));
+    EXPECT_FALSE(ref);
+    Step();
+    EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* child = scene.CreateGameObject("C", &parent->transform());
+    GameObject* grandchild = scene.CreateGameObject("G", &child->transform());
+    Add(parent, "p");
+    Add(grandchild, "g");
+    Ref<GameObject> childRef(child), grandRef(grandchild);
+    Step();
+    log.clear();
+    scene.Destroy(parent);
+    EXPECT_TRUE(childRef);  // still there until the end of the frame
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(grandRef);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "g.Update", "p.Disable", "g.Disable", "p.Destroy", "g.Destroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0);
+}
+
+class Spawner : public Component {
+public:
+    int spawned = 0;
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        if (spawned++ > 0) return;
+        GameObject* go = gameObject().scene().CreateGameObject("Spawned");
+        auto* r = go->AddComponent<Recorder>();
+        r->tag = "s";
+        r->log = log;
+        gameObject().scene().Destroy(&gameObject());
+    }
+};
+
+TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartOnTheNextFrame) {
+    auto* spawner = scene.CreateGameObject("Spawner")->AddComponent<Spawner>();
+    spawner->log = &log;
+    Step();
+    EXPECT_TRUE(log.empty());
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"s.Start", "s.Update"}));
+    EXPECT_EQ(scene.ObjectCount(), 1);
+}
+
+TEST_F(Lifecycle, DisabledComponentIsNotUpdated) {
+    GameObject* go = scene.CreateGameObject("A");
+    Recorder* r = Add(go, "a");
+    Step();
+    log.clear();
+    r->SetEnabled(false);
+    Step();
+    r->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Disable", "a.Enable", "a.Update"}));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pw::engine::core;
+using namespace pw::engine::math;
+
+using TransformHierarchy = pw::test::EngineTest;
+
+TEST_F(TransformHierarchy, WorldPoseThroughRotatedScaledParent) {
+    GameObject* parent = scene.CreateGameObject("P");
+    parent->transform().SetLocalPosition({1, 2, 3});
+    parent->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    GameObject* child = scene.CreateGameObject("C", &parent->transform());
+    child->transform().SetLocalPosition({0, 0, 1});
+    // +Z turned 90 degrees about Y points along +X; scaled by 2.
+    EXPECT_TRUE(Approximately(child->transform().position(), Vector3{3, 2, 3}));
+    EXPECT_TRUE(Approximately(child->transform().forward(), Vector3::right()));
+    EXPECT_TRUE(Approximately(child->transform().lossyScale(), Vector3{2, 2, 2}));
+    EXPECT_TRUE(Approximately(parent->transform().InverseTransformPoint({3, 2, 3}), Vector3{0, 0, 1}));
+}
+
+TEST_F(TransformHierarchy, SetParentKeepsOrDropsTheWorldPose) {
+    GameObject* a = scene.CreateGameObject("A");
+    a->transform().SetLocalPosition({5, 0, 0});
+    a->transform().SetLocalRotation(Quaternion::Euler(0, 0, 45));
+    GameObject* b = scene.CreateGameObject("B");
+    b->transform().SetLocalPosition({1, 1, 1});
+    b->transform().SetParent(&a->transform(), true);
+    EXPECT_TRUE(Approximately(b->transform().position(), Vector3{1, 1, 1}));
+    EXPECT_TRUE(Approximately(b->transform().rotation(), Quaternion::identity()));
+    b->transform().SetParent(nullptr, true);
+    b->transform().SetParent(&a->transform(), false);
+    EXPECT_TRUE(Approximately(b->transform().localPosition(), Vector3{1, 1, 1}));
+    EXPECT_EQ(scene.RootTransforms().size(), 1u);
+    // A parent cannot go under its own child.
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+}
+
+TEST_F(TransformHierarchy, ParentingUnderAnInactiveObjectDeactivates) {
+    GameObject* hidden = scene.CreateGameObject("Hidden");
+    hidden->SetActive(false);
+    GameObject* go = scene.CreateGameObject("Go");
+    EXPECT_TRUE(go->activeInHierarchy());
+    go->transform().SetParent(&hidden->transform());
+    EXPECT_FALSE(go->activeInHierarchy());
+    EXPECT_TRUE(go->activeSelf());
+}
+
+TEST_F(TransformHierarchy, FindByPathAndSiblingOrder) {
+    GameObject* car = scene.CreateGameObject("Car");
+    GameObject* body = scene.CreateGameObject("Body", &car->transform());
+    GameObject* wheel = scene.CreateGameObject("WheelFL", &body->transform());
+    GameObject* other = scene.CreateGameObject("Roof", &car->transform());
+    EXPECT_EQ(car->transform().Find("Body/WheelFL"), &wheel->transform());
+    EXPECT_EQ(car->transform().Find("Body/Missing"), nullptr);
+    EXPECT_EQ(scene.Find("Car/Body/WheelFL"), wheel);
+    other->transform().SetAsFirstSibling();
+    EXPECT_EQ(car->transform().GetChild(0), &other->transform());
+    EXPECT_EQ(wheel->transform().Path(), "Car/Body/WheelFL");
+}
+
+TEST_F(TransformHierarchy, RefTestsNullOnceItsObjectIsGone) {
+    GameObject* go = scene.CreateGameObject("Go");
+    Ref<Transform> t(&go->transform());
+    Ref<GameObject> g(go);
+    scene.DestroyImmediate(go);
+    EXPECT_FALSE(t);
+    EXPECT_FALSE(g);
+    EXPECT_EQ(g.get(), nullptr);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Types.h"
+#include "engine/json/JsonFields.h"
+#include "engine/json/Templates.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace pw::engine::core;
+using namespace pw::engine::json;
+using namespace pw::engine::math;
+
+namespace {
+
+enum class Mood { Calm = 0, Happy = 1 };
+
+struct Wheel : Component {
+    float radius = 0.5f;
+    static void Reflect(Fields<Wheel>& f) { f.Field("radius", &Wheel::radius); }
+};
+
+struct Car : Component {
+    int speed = 0;
+    Mood mood = Mood::Calm;
+    Color paint = Color::white();
+    Vector3 offset{};
+    std::vector<Ref<Wheel>> wheels;
+    Ref<GameObject> body;
+    Ref<Transform> self;
+    std::map<int, std::string> names;
+    std::optional<std::string> nick;
+    std::string awakeSawBody;
+    static void Reflect(Fields<Car>& f) {
+        f.Field("speed", &Car::speed).Field("mood", &Car::mood).Field("paint", &Car::paint).Field("offset", &Car::offset)
+            .Field("wheels", &Car::wheels).Field("body", &Car::body).Field("self", &Car::self)
+            .Field("names", &Car::names).Field("nick", &Car::nick);
+    }
+    void OnCreate() override { awakeSawBody = body ? body->Name() : "none"; }
+};
+
+}  // namespace
+
+PW_ENUM_NAMES(Mood, {"Calm", 0}, {"Happy", 1})
+
+namespace {
+
+class Templates_ : public pw::test::EngineTest {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        TypeRegistry::Register<Wheel>("Test.Wheel");
+        TypeRegistry::Register<Car>("Test.Car");
+    }
+    nlohmann::json CarTemplate() {
+        return nlohmann::json::parse(R"({
+          "name": "Car", "position": [0, 1, 0], "rotation": [0, 90, 0],
+          "components": [{"type": "Test.Car", "speed": 7, "mood": "happy", "paint": "#FF8000",
+                          "offset": {"x": 1, "z": 2}, "wheels": ["Body/WheelL", "Car/Body/WheelR"],
+                          "body": "Body", "self": "", "names": {"1": "one"}, "nick": "Zoom"}],
+          "children": [{"name": "Body", "scale": 2, "children": [
+              {"name": "WheelL", "components": [{"type": "Wheel", "radius": 0.3}]},
+              {"name": "WheelR", "active": false, "components": [{"type": "Wheel"}]}]}]
+        })");
+    }
+};
+
+TEST_F(Templates_, InstantiateSetsFieldsAndResolvesPathsBeforeWaking) {
+    auto result = Templates::Instantiate(scene, CarTemplate(), "test.json");
+    ASSERT_NE(result.root, nullptr);
+    EXPECT_EQ(result.errors, 0);
+    Car* car = result.root->GetComponent<Car>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->speed, 7);
+    EXPECT_EQ(car->mood, Mood::Happy);
+    EXPECT_TRUE(Approximately(car->paint, Color(1, 128 / 255.0f, 0, 1)));
+    EXPECT_TRUE(Approximately(car->offset, Vector3{1, 0, 2}));
+    ASSERT_EQ(car->wheels.size(), 2u);
+    EXPECT_FLOAT_EQ(car->wheels[0]->radius, 0.3f);
+    EXPECT_EQ(car->wheels[1]->gameObject().Name(), "WheelR");
+    EXPECT_FALSE(car->wheels[1]->gameObject().activeSelf());
+    EXPECT_EQ(car->self.get(), &result.root->transform());
+    EXPECT_EQ(car->names.at(1), "one");
+    EXPECT_EQ(car->nick, "Zoom");
+    EXPECT_EQ(car->awakeSawBody, "Body");  // references were set before OnCreate
+    EXPECT_TRUE(Approximately(car->wheels[0]->transform().lossyScale(), Vector3{2, 2, 2}));
+}
+
+TEST_F(Templates_, TwoInstancesAreIndependent) {
+    auto a = Templates::Instantiate(scene, CarTemplate(), "test.json");
+    auto b = Templates::Instantiate(scene, CarTemplate(), "test.json");
+    Car* ca = a.root->GetComponent<Car>();
+    Car* cb = b.root->GetComponent<Car>();
+    EXPECT_NE(ca->wheels[0].get(), cb->wheels[0].get());
+    EXPECT_TRUE(cb->wheels[0]->transform().IsChildOf(&b.root->transform()));
+}
+
+TEST_F(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
+    auto t = CarTemplate();
+    t["components"][0]["wheels"][1] = "Body/Nope";
+    t["components"][0]["speed"] = "fast";
+    t["children"][0]["components"] = nlohmann::json::array({{{"type", "NoSuchThing"}}});
+    std::vector<std::string> errors;
+    int id = Trace::AddListener([&](const TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
+    });
+    auto result = Templates::Instantiate(scene, t, "MiniGames/Broken.json");
+    Trace::RemoveListener(id);
+    ASSERT_NE(result.root, nullptr);
+    EXPECT_EQ(result.errors, 3);
+    ASSERT_EQ(errors.size(), 3u);
+    for (auto& e : errors) EXPECT_EQ(e.rfind("MiniGames/Broken.json: ", 0), 0u) << e;
+    EXPECT_NE(errors[0].find("speed"), std::string::npos);
+    EXPECT_NE(errors[1].find("Car/Body"), std::string::npos);
+    EXPECT_NE(errors[1].find("NoSuchThing"), std::string::npos);
+    EXPECT_NE(errors[2].find("Body/Nope"), std::string::npos);
+    Car* car = result.root->GetComponent<Car>();
+    EXPECT_EQ(car->mood, Mood::Happy);
+}
+
+TEST_F(Templates_, WriteValueRoundTripsARecord) {
+    Car car;
+    car.speed = 3;
+    car.names = {{2, "two"}};
+    nlohmann::json j = Write(car);
+    j.erase("wheels");
+    j.erase("body");
+    j.erase("self");
+    Car back;
+    ReadContext ctx;
+    EXPECT_TRUE(ReadRecord(DescOf<Car>(), &back, j, ctx));
+    EXPECT_EQ(back.speed, 3);
+    EXPECT_EQ(back.names.at(2), "two");
+    EXPECT_FALSE(back.nick.has_value());
+}
+
+}  // namespace
