@@ -1,0 +1,219 @@
+#include "engine/net/Http.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace pw::engine::net {
+
+using core::Log;
+
+struct Http::Job {
+    HttpRequestId id = 0;
+    std::string url;
+    std::string body;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* job = static_cast<Http::Job*>(user);
+    size_t n = size * count;
+    if (job->body.size() + n > Http::kMaxBodyBytes) {
+        job->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    job->body.append(data, n);
+    return n;
+}
+
+// The address as traced: credentials (user:password@) left out.
+std::string TracedUrl(const std::string& url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    size_t hostStart = scheme + 3;
+    size_t hostEnd = url.find_first_of("/?#", hostStart);
+    size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+    if (at == std::string::npos || at < hostStart) return url;
+    return url.substr(0, hostStart) + url.substr(at + 1);
+}
+
+}  // namespace
+
+Http::Http() {
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    worker_ = std::thread([this] { Worker(); });
+}
+
+Http::~Http() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    worker_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+Http& Http::Instance() {
+    core::Engine* engine = core::Engine::Current();
+    if (!engine) {
+        // Without an engine nothing would ever deliver a result; keep one service for the process.
+        static Http orphan;
+        Log::Error("Http used with no engine running; its results are delivered by no frame.");
+        return orphan;
+    }
+    return engine->GetOrAddService<Http>();
+}
+
+bool Http::IsHttpUrl(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool http = lower.rfind("http://", 0) == 0 && url.size() > 7;
+    bool https = lower.rfind("https://", 0) == 0 && url.size() > 8;
+    return http || https;
+}
+
+HttpRequestId Http::Get(const std::string& url, HttpCallback done, const core::Object* owner) {
+    HttpRequestId id = ++nextId_;
+    waiting_.push_back(Waiting{id, std::move(done), owner ? owner->AliveToken() : nullptr});
+    std::lock_guard lock(mutex_);
+    if (!IsHttpUrl(url)) {
+        HttpResponse r;
+        r.url = url;
+        r.error = "Only http and https addresses are fetched.";
+        finished_.push_back(Done{id, std::move(r)});
+        return id;
+    }
+    auto job = std::make_unique<Job>();
+    job->id = id;
+    job->url = url;
+    queued_.push_back(std::move(job));
+    ++running_;
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return id;
+}
+
+void Http::Cancel(HttpRequestId id) {
+    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
+}
+
+int Http::Pending() const { return static_cast<int>(waiting_.size()); }
+
+void Http::WaitForRunning() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0 || stop_; });
+}
+
+void Http::Step(core::Phase phase) {
+    if (phase != core::Phase::Input) return;
+    if (core::Application::isHeadless() && !waiting_.empty()) WaitForRunning();
+    Drain();
+}
+
+void Http::Drain() {
+    std::vector<Done> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+    }
+    for (Done& d : done) {
+        auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == d.id; });
+        if (it == waiting_.end()) continue;  // cancelled
+        Waiting w = std::move(*it);
+        waiting_.erase(it);
+        core::TraceFields fields{{"url", TracedUrl(d.response.url)}, {"status", d.response.status}};
+        if (!d.response.error.empty()) fields["error"] = d.response.error;
+        core::Trace::Record("http", fields);
+        if (w.ownerAlive && !*w.ownerAlive) continue;
+        if (!w.done) continue;
+        try {
+            w.done(d.response);
+        } catch (const std::exception& e) {
+            Log::Error("An HTTP result handler for '" + TracedUrl(d.response.url) + "' failed: " + e.what());
+        }
+    }
+}
+
+void Http::Worker() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::map<CURL*, std::unique_ptr<Job>> active;
+    for (;;) {
+        std::vector<std::unique_ptr<Job>> adds;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) break;
+            while (!queued_.empty()) {
+                adds.push_back(std::move(queued_.front()));
+                queued_.pop_front();
+            }
+        }
+        for (auto& job : adds) {
+            CURL* e = curl_easy_init();
+            curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+            curl_easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_USERAGENT, "Piecewise/1.0");
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorText);
+            curl_multi_add_handle(multi, e);
+            active[e] = std::move(job);
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queuedMessages = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &queuedMessages)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            CURL* e = m->easy_handle;
+            CURLcode code = m->data.result;
+            auto it = active.find(e);
+            std::unique_ptr<Job> job = std::move(it->second);
+            active.erase(it);
+            HttpResponse r;
+            r.url = job->url;
+            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.status);
+            if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                r.error = "The answer is larger than " + std::to_string(kMaxBodyBytes) + " bytes; refused.";
+            } else if (code != CURLE_OK) {
+                r.error = job->errorText[0] ? job->errorText : curl_easy_strerror(code);
+            } else {
+                r.body = std::move(job->body);
+            }
+            if (!r.error.empty()) r.body.clear();
+            curl_multi_remove_handle(multi, e);
+            curl_easy_cleanup(e);
+            std::lock_guard lock(mutex_);
+            finished_.push_back(Done{job->id, std::move(r)});
+            --running_;
+            if (running_ == 0) idle_.notify_all();
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [e, job] : active) {
+        curl_multi_remove_handle(multi, e);
+        curl_easy_cleanup(e);
+    }
+    std::lock_guard lock(mutex_);
+    running_ = 0;
+    idle_.notify_all();
+}
+
+}  // namespace pw::engine::net
