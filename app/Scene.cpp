@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace pw::app {
 
@@ -11,6 +12,7 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
 
 void RegisterAllTypes() {
     engine::core::RegisterCoreTypes();
+    engine::physics::RegisterPhysicsTypes();
 }
 
 }  // namespace pw::app

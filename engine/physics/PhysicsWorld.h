@@ -1,0 +1,83 @@
+// The physics service: keeps the live colliders, answers ray casts, and at Phase::Physics raises the
+// trigger contacts of pairs that have newly come to overlap since the previous step. Colliders join
+// it by themselves when enabled (the service is added to the current engine on first use).
+// Physics is the static front door for game code: it asks the current engine's world.
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace pw::engine::physics {
+
+class PhysicsWorld : public core::Service {
+public:
+    void Step(core::Phase phase) override;
+    bool Wants(core::Phase phase) const override { return phase == core::Phase::Physics; }
+
+    // Nearest hit of the live colliders whose object's layer is in `mask`, within maxDistance.
+    bool Raycast(const math::Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
+                 uint32_t mask = LayerMask::kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Every hit, nearest first.
+    std::vector<RaycastHit> RaycastAll(const math::Ray& ray, float maxDistance = 1e30f,
+                                       uint32_t mask = LayerMask::kDefaultRaycastLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // Finds new trigger pairs and raises their contacts (what Step does at Phase::Physics).
+    void StepContacts();
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    // Collider side.
+    void Add(Collider* c);
+    void Remove(Collider* c);
+
+private:
+    // A collider with its world shape as of the transform matrix it was computed from.
+    struct Entry {
+        Collider* collider = nullptr;
+        uint64_t id = 0;
+        math::Matrix4x4 matrix;
+        math::Vector3 center{}, size{};
+        float radius = 0;
+        bool valid = false;
+        WorldShape shape;
+        math::Vector3 min{}, max{};  // world bounds
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    static void Refresh(Entry& e);
+    template <class F>
+    void ForEachHit(const math::Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
+                    F&& onHit) const;
+
+    mutable std::vector<Entry> entries_;
+    std::vector<Collider*> colliders_;
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> touching_;  // instance ids, low first
+};
+
+class Physics {
+public:
+    // Whether queries with UseGlobal see triggers (default true: pieces are triggers).
+    static inline bool queriesHitTriggers = true;
+
+    // The current engine's world (added when missing); null without an engine.
+    static PhysicsWorld* world();
+    static bool Raycast(const math::Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
+                        uint32_t mask = LayerMask::kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const math::Ray& ray, float maxDistance = 1e30f,
+                        uint32_t mask = LayerMask::kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+};
+
+}  // namespace pw::engine::physics
