@@ -1,0 +1,63 @@
+// The tween engine: a pool of tween and sequence records stepped once a frame in the engine's tween
+// phase (after routines). Records are reused, so making and killing tweens does not grow memory;
+// handles find their record by slot and serial, so a stale handle finds nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+
+namespace pw::engine::tween {
+
+class TweenManager : public core::Service {
+public:
+    TweenManager();
+    ~TweenManager() override;
+
+    // The current engine's tween manager (made on first use); without an engine a process-wide one
+    // that only moves when Update is called.
+    static TweenManager& Instance();
+
+    void Step(core::Phase phase) override;
+    bool Wants(core::Phase phase) const override { return phase == core::Phase::Tweens; }
+    // Advances every playing top-level tween by `delta` (game time) or `unscaledDelta` (real time).
+    void Update(double delta, double unscaledDelta);
+
+    int ActiveCount() const;    // live top-level tweens and sequences
+    int PlayingCount() const;
+    int PoolSize() const { return static_cast<int>(records_.size()); }  // records ever made
+    void Clear();               // kills everything without callbacks
+
+private:
+    friend class TweenHandle;
+    friend class Tween;
+    friend class Sequence;
+    struct Record;
+    struct Item;
+    class Runner;
+
+    Record* Find(TweenId id) const;  // null when gone
+    Record& Allocate();
+    TweenId IdOf(const Record& r) const;
+    void Kill(Record& r, bool fireKill);
+    void Release();  // returns dead slots to the free list when no callback is running
+    void CompactActive();
+    template <class F>
+    int ForTarget(const core::Object* target, F&& fn);
+
+    std::vector<std::unique_ptr<Record>> records_;
+    std::vector<uint32_t> free_;         // reusable slots
+    std::vector<uint32_t> dying_;        // killed while callbacks ran; freed afterwards
+    std::vector<TweenId> active_;        // top-level records in creation order
+    int deadInActive_ = 0;
+    int depth_ = 0;                      // nesting of running callbacks / steps
+    uint64_t pass_ = 0;                  // steps so far; a record made during pass N first moves in N+1
+    static inline uint64_t nextSerial_ = 1;
+    static inline TweenManager* cached_ = nullptr;
+    static inline core::Engine* cachedEngine_ = nullptr;
+};
+
+}  // namespace pw::engine::tween
