@@ -1,0 +1,103 @@
+// The tap-order solver: orders it finds obey the blocking rules, and each kind of broken piece graph
+// is refused with a reason that names the pieces.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "puzzle/PuzzleSolver.h"
+
+namespace {
+
+SolverPiece P(const char* name, int id, int target, bool stable = false, bool snap = false) {
+    return SolverPiece{name, id, target, stable, snap};
+}
+
+// Replays the moves under the tap rules and reports whether the last mount leaves every piece complete.
+bool Replays(const std::vector<SolverPiece>& pieces, const std::vector<SolverMove>& moves) {
+    std::vector<int> target = PuzzleSolver::TargetIndices(pieces);
+    std::vector<bool> mounted(pieces.size(), false);
+    for (const SolverMove& m : moves) {
+        int t = target[m.piece];
+        bool targetMounted = t >= 0 && !pieces[t].isStable && mounted[t];
+        if (pieces[m.piece].isStable || t < 0) return false;
+        if (mounted[m.piece] == m.mount) return false;
+        if (targetMounted && !pieces[m.piece].canSnapEvenTargetIsSnapped) return false;
+        mounted[m.piece] = m.mount;
+    }
+    if (moves.empty() || !moves.back().mount) return false;
+    for (size_t p = 0; p < pieces.size(); ++p)
+        for (size_t q = 0; q < pieces.size(); ++q)
+            if (pieces[q].targetPuzzlePieceID == pieces[p].pieceID && !mounted[q]) return false;
+    return true;
+}
+
+TEST(PuzzleSolver, FindsOrdersThatObeyTheRules) {
+    struct Case {
+        const char* what;
+        std::vector<SolverPiece> pieces;
+        size_t expectedMoves;
+    };
+    std::vector<Case> cases = {
+        {"flat: every piece on a fixed base", {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 1), P("C", 4, 1)}, 3},
+        {"a chain must be built from its tip",
+         {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 2), P("C", 4, 3)}, 3},
+        {"sub-assemblies on a base",
+         {P("Body", 1, -1, true), P("Wheel", 2, 1), P("Hub", 3, 2), P("Roof", 4, 1), P("Light", 5, 4),
+          P("Antenna", 6, 4)},
+         5},
+        {"a snapping piece may go on last",
+         {P("Base", 1, -1, true), P("A", 2, 1), P("Cap", 3, 2, false, true)}, 2},
+        {"no base: the root floats and is mounted by nobody",
+         {P("Stand", 1, -1, true), P("Root", 2, 1), P("Leaf", 3, 2)}, 2},
+    };
+    for (const Case& c : cases) {
+        SolverResult r = PuzzleSolver::Solve(c.pieces);
+        ASSERT_TRUE(r.solvable) << c.what << ": " << (r.faults.empty() ? "" : r.faults[0]);
+        EXPECT_EQ(r.moves.size(), c.expectedMoves) << c.what;
+        EXPECT_TRUE(Replays(c.pieces, r.moves)) << c.what;
+    }
+}
+
+TEST(PuzzleSolver, MountsTipsBeforeTheirCarrier) {
+    std::vector<SolverPiece> pieces = {P("Base", 1, -1, true), P("Carrier", 2, 1), P("Tip", 3, 2)};
+    SolverResult r = PuzzleSolver::Solve(pieces);
+    ASSERT_TRUE(r.solvable);
+    ASSERT_EQ(r.moves.size(), 2u);
+    EXPECT_EQ(pieces[r.moves[0].piece].name, "Tip");
+    EXPECT_EQ(pieces[r.moves[1].piece].name, "Carrier");
+}
+
+TEST(PuzzleSolver, RefusesBrokenGraphsWithAReason) {
+    struct Case {
+        const char* what;
+        std::vector<SolverPiece> pieces;
+        const char* reason;  // a piece of the first fault's text
+    };
+    std::vector<Case> cases = {
+        {"missing target", {P("Base", 1, -1, true), P("Lost", 2, 9)}, "'Lost' targets id 9, which no piece has"},
+        {"self target", {P("Base", 1, -1, true), P("Loop", 2, 2)}, "'Loop' targets itself"},
+        {"cycle", {P("Base", 1, -1, true), P("A", 2, 3), P("B", 3, 2)}, "target each other in a cycle"},
+        {"stable piece with a target", {P("Base", 1, 2, true), P("A", 2, -1, true), P("B", 3, 1)},
+         "stable piece 'Base' targets 'A'"},
+        {"duplicate ids", {P("Base", 1, -1, true), P("A", 2, 1), P("B", 2, 1)}, "share the id 2"},
+        {"nothing to mount", {P("Base", 1, -1, true)}, "no piece can be mounted"},
+    };
+    for (const Case& c : cases) {
+        SolverResult r = PuzzleSolver::Solve(c.pieces);
+        EXPECT_FALSE(r.solvable) << c.what;
+        ASSERT_FALSE(r.faults.empty()) << c.what;
+        EXPECT_NE(r.faults[0].find(c.reason), std::string::npos) << c.what << ": " << r.faults[0];
+    }
+}
+
+TEST(PuzzleSolver, SolvesThirtyPieceTreesQuickly) {
+    std::vector<SolverPiece> pieces = {P("Base", 0, -1, true)};
+    for (int i = 1; i < 30; ++i) pieces.push_back(P("Piece", i, i <= 5 ? 0 : (i - 1) / 5));
+    SolverResult r = PuzzleSolver::Solve(pieces);
+    ASSERT_TRUE(r.solvable);
+    EXPECT_EQ(r.moves.size(), 29u);
+    EXPECT_TRUE(Replays(pieces, r.moves));
+    EXPECT_LE(r.statesSearched, 40);
+}
+
+}  // namespace
