@@ -2,6 +2,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "utility/InputHandlerTypes.h"
 
 namespace pw::app {
 
@@ -13,6 +14,7 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
 void RegisterAllTypes() {
     engine::core::RegisterCoreTypes();
     engine::physics::RegisterPhysicsTypes();
+    Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
 }
 
 }  // namespace pw::app
