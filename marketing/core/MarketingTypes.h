@@ -1,0 +1,7 @@
+// Registers the marketing layer's types: the settings records, its remote values class, the test
+// screens and panel components, and the adapters by their full type names.
+#pragma once
+
+namespace Tandrel::MarketingSDK::Core {
+void RegisterMarketingTypes();
+}
