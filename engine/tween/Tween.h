@@ -9,7 +9,8 @@
 // TweenOptions (the fluent setters shared by tweens and sequences), Tween (value tweens and the
 // static helpers), Sequence.
 //
-// Tweens play on their own from the frame after they are made, in the engine's tween phase (after
+// Tweens play on their own from the next tween pass after they are made (the same frame when made in
+// an Update; the next frame when made inside a tween callback), in the engine's tween phase (after
 // routines), in game time unless SetUnscaledTime. Start values are read when the tween starts (after
 // its delay). A finished tween sets exactly its end value and is then killed (unless SetAutoKill
 // false). A handle is an id: once its tween is gone every call on it does nothing and queries say

@@ -31,22 +31,20 @@ public:
     int PoolSize() const { return static_cast<int>(records_.size()); }  // records ever made
     void Clear();               // kills everything without callbacks
 
-private:
-    friend class TweenHandle;
-    friend class Tween;
-    friend class Sequence;
+    // Internal to the tween sources (TweenRecord.h defines these).
     struct Record;
     struct Item;
     class Runner;
-
-    Record* Find(TweenId id) const;  // null when gone
+    struct DepthGuard;
+    Record* Find(TweenId id) const;  // null when its slot was freed or reused
     Record& Allocate();
-    TweenId IdOf(const Record& r) const;
     void Kill(Record& r, bool fireKill);
+    template <class F>
+    int ForTarget(const core::Object* target, F&& fn);  // `fn(TweenId)` per live top-level tween
+
+private:
     void Release();  // returns dead slots to the free list when no callback is running
     void CompactActive();
-    template <class F>
-    int ForTarget(const core::Object* target, F&& fn);
 
     std::vector<std::unique_ptr<Record>> records_;
     std::vector<uint32_t> free_;         // reusable slots

@@ -1,0 +1,146 @@
+// Inside the tween engine: the pooled record behind every tween and sequence handle, and the items of
+// a sequence's timeline. Only the tween sources include this.
+#pragma once
+#include <exception>
+#include <functional>
+#include <string>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
+
+namespace pw::engine::tween {
+
+template <class T>
+struct Access {
+    std::function<T()> get;
+    std::function<void(T)> set;
+};
+
+// Euler angles travel as a Vector3 but interpolate per axis, unlike a Vector3 value only in name.
+struct EulerAccess {
+    std::function<Vector3()> get;
+    std::function<void(Vector3)> set;
+};
+
+struct ProgressAccess {
+    std::function<void(float)> apply;
+    std::function<void()> startup;
+};
+
+using Accessor = std::variant<std::monostate, Access<float>, Access<Vector2>, Access<Vector3>, Access<Color>,
+                              Access<Quaternion>, EulerAccess, ProgressAccess>;
+
+// Four floats hold any tweened value (a float in [0], vectors in [0..2], colours and rotations in all).
+struct Value4 {
+    float v[4] = {0, 0, 0, 0};
+};
+
+struct TweenManager::Item {
+    double start = 0;     // seconds into the sequence
+    double length = 0;    // the child's delay plus all its loops; 0 for callbacks
+    TweenId child{};      // none for callbacks
+    std::function<void()> callback;
+    int order = 0;        // insertion order, breaks ties of `start`
+};
+
+struct TweenManager::Record {
+    uint64_t serial = 0;  // 0 while the slot is free
+    uint32_t slot = 0;
+    bool alive = false;
+    bool isSequence = false;
+    bool nested = false;
+    bool paused = false;
+    bool initialized = false;  // start values read / timeline locked
+    bool startFired = false;
+    bool complete = false;
+    bool autoKill = true;
+    bool unscaled = false;
+    bool relative = false;
+    bool speedBased = false;
+    bool fromApplied = false;
+    bool seqRewound = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
+    Ease ease = kDefaultEase;
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    std::function<float(float)> customEase;
+    double delay = 0;
+    double duration = 0;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    float timeScale = 1;
+    double position = 0;  // seconds since made playing, delay included
+    int completedLoops = 0;
+    uint64_t bornPass = 0;
+    TweenId parent{};
+
+    const core::Object* target = nullptr;
+    std::shared_ptr<bool> targetAlive;
+
+    Accessor access;
+    Value4 start, end;
+
+    std::vector<Item> items;
+    double lastStart = 0;  // where Join puts the next item
+    int nextOrder = 0;
+
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    bool TargetGone() const { return targetAlive && !*targetAlive; }
+    bool Infinite() const { return loops < 0; }
+    double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
+};
+
+// How much of a move fires callbacks: all of them, none, or only the completion (OnComplete, OnKill).
+enum class Fire { All, None, CompletionOnly };
+
+// The stepping logic, shared by the manager's Update and the handles' control calls. Every function
+// returning bool returns false once the record it moves is gone (killed by a callback).
+class TweenManager::Runner {
+public:
+    static bool MoveTo(TweenManager& m, Record& r, double position, Fire fire);
+    static void Init(Record& r);
+    static void ApplyValue(Record& r, int64_t loop, double local);
+    static bool Call(TweenManager& m, Record& r, std::function<void()> Record::*slot);
+    static void Restart(TweenManager& m, Record& r, double position);
+    static void Complete(TweenManager& m, Record& r);
+    // Runs `fn` for `r` with the manager's callback depth held, logging and killing the tween when a
+    // getter, setter or callback throws.
+    template <class F>
+    static void Guarded(TweenManager& m, Record& r, F&& fn);
+
+private:
+    static bool MoveSequence(TweenManager& m, Record& r, double tOld, double tNew, Fire fire);
+    static bool Segment(TweenManager& m, Record& r, int64_t loop, double from, double to, Fire fire);
+    static bool Timeline(TweenManager& m, Record& s, double a, double b, bool backward, Fire fire, bool inclusive);
+};
+
+// Holds the manager's callback depth so records killed meanwhile are freed only afterwards.
+struct TweenManager::DepthGuard {
+    explicit DepthGuard(TweenManager& m) : m_(m) { ++m_.depth_; }
+    ~DepthGuard() {
+        if (--m_.depth_ == 0) m_.Release();
+    }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    TweenManager& m_;
+};
+
+template <class F>
+inline void TweenManager::Runner::Guarded(TweenManager& m, Record& r, F&& fn) {
+    const uint64_t serial = r.serial;
+    DepthGuard guard(m);
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        core::Log::Error(std::string("A tween failed and was killed: ") + e.what());
+        if (r.serial == serial) m.Kill(r, false);
+    } catch (...) {
+        core::Log::Error("A tween failed and was killed.");
+        if (r.serial == serial) m.Kill(r, false);
+    }
+}
+
+}  // namespace pw::engine::tween
