@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "utility/InputHandlerTypes.h"
+#include "utility/UtilityTypes.h"
 
 namespace pw::app {
 
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     engine::core::RegisterCoreTypes();
     engine::physics::RegisterPhysicsTypes();
     Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
+    Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
 }
 
 }  // namespace pw::app

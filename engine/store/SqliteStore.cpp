@@ -1,0 +1,164 @@
+#include "engine/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+
+namespace pw::engine::store {
+
+namespace {
+
+// Resets a statement when the scope ends, so a failed step never leaves it busy.
+struct StatementScope {
+    sqlite3_stmt* s;
+    ~StatementScope() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_INTEGER: return StoreValue{static_cast<int64_t>(sqlite3_column_int64(s, column))};
+        case SQLITE_FLOAT: return StoreValue{sqlite3_column_double(s, column)};
+        case SQLITE_NULL: return std::nullopt;
+        default: {
+            // Text (or a blob put there by hand): its bytes as text.
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+            int n = sqlite3_column_bytes(s, column);
+            return StoreValue{std::string(bytes ? bytes : "", static_cast<size_t>(n))};
+        }
+    }
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot open the store '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
+    sqlite3_busy_timeout(db, 5000);
+    std::string why;
+    // The column has no declared type, so each value keeps the type it was bound with.
+    if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why) ||
+        !store->Prepare(why)) {
+        error = "cannot use the store '" + path + "': " + why;
+        return nullptr;
+    }
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW)
+        journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+    sqlite3_finalize(mode);
+    if (journal != "wal") {
+        error = "cannot use the store '" + path + "': the write-ahead journal is not available here (" + journal + ")";
+        return nullptr;
+    }
+    return store;
+}
+
+bool SqliteStore::Prepare(std::string& error) {
+    struct {
+        sqlite3_stmt** slot;
+        const char* sql;
+    } statements[] = {
+        {&get_, "SELECT value FROM prefs WHERE key = ?1"},
+        {&set_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&del_, "DELETE FROM prefs WHERE key = ?1"},
+        {&delAll_, "DELETE FROM prefs"},
+        {&list_, "SELECT key, value FROM prefs ORDER BY key"},
+    };
+    for (auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+SqliteStore::~SqliteStore() {
+    for (sqlite3_stmt* s : {get_, set_, del_, delAll_, list_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+void SqliteStore::Fail(const std::string& what) const {
+    core::Log::Error("Store '" + path_ + "': " + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+std::optional<StoreValue> SqliteStore::Read(const std::string& key) const {
+    StatementScope scope{get_};
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) return ColumnValue(get_, 0);
+    if (rc != SQLITE_DONE) Fail("reading '" + key + "'");
+    return std::nullopt;
+}
+
+bool SqliteStore::Write(const std::string& key, const StoreValue& value) {
+    StatementScope scope{set_};
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (auto* i = std::get_if<int64_t>(&value))
+        sqlite3_bind_int64(set_, 2, *i);
+    else if (auto* d = std::get_if<double>(&value))
+        sqlite3_bind_double(set_, 2, *d);
+    else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text64(set_, 2, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    if (sqlite3_step(set_) != SQLITE_DONE) {
+        Fail("writing '" + key + "'");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::Remove(const std::string& key) {
+    StatementScope scope{del_};
+    sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(del_) != SQLITE_DONE) {
+        Fail("deleting '" + key + "'");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::RemoveAll() {
+    StatementScope scope{delAll_};
+    if (sqlite3_step(delAll_) != SQLITE_DONE) {
+        Fail("deleting every key");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::string, StoreValue>> SqliteStore::List() const {
+    std::vector<std::pair<std::string, StoreValue>> out;
+    StatementScope scope{list_};
+    int rc;
+    while ((rc = sqlite3_step(list_)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(list_, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(list_, 0)));
+        if (auto v = ColumnValue(list_, 1)) out.emplace_back(std::move(key), std::move(*v));
+    }
+    if (rc != SQLITE_DONE) Fail("listing the keys");
+    return out;
+}
+
+}  // namespace pw::engine::store
