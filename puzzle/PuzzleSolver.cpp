@@ -84,7 +84,9 @@ void StructuralFaults(const Graph& g, std::vector<std::string>& faults) {
 
 class Search {
 public:
-    Search(const Graph& g, int maxStates) : g_(g), maxStates_(maxStates), mounted_(g.pieces.size(), false) {
+    Search(const Graph& g, int maxStates, const std::vector<bool>& mounted)
+        : g_(g), maxStates_(maxStates), mounted_(g.pieces.size(), false) {
+        for (size_t i = 0; i < mounted.size() && i < mounted_.size(); ++i) mounted_[i] = mounted[i] && g.movable[i];
         for (size_t i = 0; i < g.pieces.size(); ++i)
             if (g.movable[i]) order_.push_back(static_cast<int>(i));
         // Tips of the target tree first: they can only be mounted while their carrier still floats.
@@ -145,6 +147,11 @@ std::vector<int> PuzzleSolver::TargetIndices(const std::vector<SolverPiece>& pie
 }
 
 SolverResult PuzzleSolver::Solve(const std::vector<SolverPiece>& pieces, int maxStates) {
+    return Solve(pieces, std::vector<bool>(pieces.size(), false), maxStates);
+}
+
+SolverResult PuzzleSolver::Solve(const std::vector<SolverPiece>& pieces, const std::vector<bool>& mounted,
+                                 int maxStates) {
     SolverResult result;
     Graph g = Build(pieces);
     StructuralFaults(g, result.faults);
@@ -153,7 +160,7 @@ SolverResult PuzzleSolver::Solve(const std::vector<SolverPiece>& pieces, int max
         result.faults.push_back("no piece can be mounted, so the puzzle can never be solved");
         return result;
     }
-    Search search(g, maxStates);
+    Search search(g, maxStates, mounted);
     result.solvable = search.Run(result.moves);
     result.statesSearched = search.states();
     if (!result.solvable) {

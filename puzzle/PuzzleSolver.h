@@ -32,6 +32,9 @@ public:
     // Structural faults first (duplicate ids, missing or cyclic targets, stable pieces that block a
     // target), then a search over mount states; gives up after `maxStates` states.
     static SolverResult Solve(const std::vector<SolverPiece>& pieces, int maxStates = 200000);
+    // From a position where the pieces flagged in `mounted` already sit on their targets.
+    static SolverResult Solve(const std::vector<SolverPiece>& pieces, const std::vector<bool>& mounted,
+                              int maxStates = 200000);
 
     // Index of the piece each piece mounts on (the last piece with that id), or -1 when none has it.
     static std::vector<int> TargetIndices(const std::vector<SolverPiece>& pieces);

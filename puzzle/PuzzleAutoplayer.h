@@ -1,0 +1,46 @@
+// A player stand-in for exploded-puzzle levels: once the current level is playable it taps the
+// pieces in a solving order, each at a screen point where a ray through the level camera hits that
+// piece first, through the normal input path (Input::FeedPointer), about 0.3 s apart. When no point
+// of the next piece is in sight it spins the object with a drag and looks again.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+#include "engine/math/Vector2.h"
+
+class PuzzlePiece;
+
+class PuzzleAutoplayer : public pw::engine::core::Component {
+public:
+    float tapInterval = 0.3f;  // seconds between a landed flight and the next tap
+
+    static void Reflect(pw::engine::core::Fields<PuzzleAutoplayer>& f) {
+        f.Field("tapInterval", &PuzzleAutoplayer::tapInterval);
+    }
+
+    void Update() override;
+
+    // Screen pixels where a tap lands on `piece` (the ray hits it before anything else); nullopt when
+    // no such point is on screen.
+    static std::optional<pw::engine::math::Vector2> TapPoint(const PuzzlePiece& piece);
+    // The same for the piece of the current level's actual puzzle named `name`.
+    static std::optional<pw::engine::math::Vector2> ScreenPointOfPiece(const std::string& name);
+
+    int tapsMade() const { return _taps; }
+    int spinsMade() const { return _spins; }
+
+private:
+    enum class Step { Idle, Release, Drag };
+    void Tap(pw::engine::math::Vector2 at);
+    bool StartSpin();
+
+    Step _step = Step::Idle;
+    float _readySince = -1;
+    int _dragFrame = 0;
+    pw::engine::math::Vector2 _dragFrom{}, _dragAt{};
+    int _taps = 0;
+    int _spins = 0;
+    int _misses = 0;  // spins in a row without finding the next piece
+};
