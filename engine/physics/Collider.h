@@ -45,11 +45,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-protected:
-    friend class PhysicsWorld;
-    // Shape inputs besides the transform, for the world's cache: (size, 0) for boxes, radius for spheres.
-    virtual void ShapeParams(math::Vector3& size, float& radius) const = 0;
 };
 
 class BoxCollider : public Collider {
@@ -60,9 +55,6 @@ public:
     void SetFromBounds(const math::Bounds& localBounds);
     WorldShape worldShape() const override;
     static void Reflect(core::Fields<BoxCollider>& f);
-
-protected:
-    void ShapeParams(math::Vector3& s, float& r) const override { s = size; r = 0; }
 };
 
 class SphereCollider : public Collider {
@@ -71,9 +63,6 @@ public:
 
     WorldShape worldShape() const override;
     static void Reflect(core::Fields<SphereCollider>& f);
-
-protected:
-    void ShapeParams(math::Vector3& s, float& r) const override { s = {}; r = radius; }
 };
 
 // Exact tests on world shapes (boxes by separating axes); shared by the world and the benchmarks.

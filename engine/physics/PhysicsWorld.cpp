@@ -18,11 +18,16 @@ void PhysicsWorld::Step(core::Phase phase) {
 
 void PhysicsWorld::Add(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
-    colliders_.push_back(c);
     Entry e;
     e.collider = c;
     e.id = c->InstanceId();
+    e.sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
+    if (!e.sphere && !dynamic_cast<BoxCollider*>(c)) return;  // a shape this world does not know
+    colliders_.push_back(c);
     entries_.push_back(e);
+    entries_.back().transform = &c->transform();
+    Refresh(entries_.size() - 1);
+    treeStale_ = true;
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -31,16 +36,106 @@ void PhysicsWorld::Remove(Collider* c) {
     size_t i = static_cast<size_t>(it - colliders_.begin());
     colliders_.erase(it);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    treeStale_ = true;
 }
 
-void PhysicsWorld::Refresh(Entry& e) {
-    const math::Matrix4x4& m = e.collider->transform().LocalToWorld();
+void PhysicsWorld::SyncTransforms() const {
+    bool moved = false;
+    for (size_t i = 0; i < entries_.size(); ++i) moved |= Refresh(i);
+    if (treeStale_) {
+        nodes_.clear();
+        order_.resize(entries_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        if (!entries_.empty()) Build(0, static_cast<uint32_t>(entries_.size()));
+        treeStale_ = false;
+    } else if (moved) {
+        Refit();
+    }
+}
+
+int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
+    int32_t index = static_cast<int32_t>(nodes_.size());
+    nodes_.emplace_back();
+    Vector3 mn = entries_[order_[first]].min, mx = entries_[order_[first]].max;
+    Vector3 cmin = (mn + mx) * 0.5f, cmax = cmin;
+    for (uint32_t k = first; k < first + count; ++k) {
+        const Entry& e = entries_[order_[k]];
+        mn = Vector3::Min(mn, e.min);
+        mx = Vector3::Max(mx, e.max);
+        Vector3 c = (e.min + e.max) * 0.5f;
+        cmin = Vector3::Min(cmin, c);
+        cmax = Vector3::Max(cmax, c);
+    }
+    nodes_[static_cast<size_t>(index)].min = mn;
+    nodes_[static_cast<size_t>(index)].max = mx;
+    if (count <= 2) {
+        nodes_[static_cast<size_t>(index)].first = first;
+        nodes_[static_cast<size_t>(index)].count = count;
+        return index;
+    }
+    Vector3 ext = cmax - cmin;
+    int axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
+    uint32_t half = count / 2;
+    auto begin = order_.begin() + first;
+    std::nth_element(begin, begin + half, begin + count, [&](uint32_t a, uint32_t b) {
+        return entries_[a].min[axis] + entries_[a].max[axis] < entries_[b].min[axis] + entries_[b].max[axis];
+    });
+    int32_t left = Build(first, half);
+    int32_t right = Build(first + half, count - half);
+    nodes_[static_cast<size_t>(index)].left = left;
+    nodes_[static_cast<size_t>(index)].right = right;
+    return index;
+}
+
+// Children always come after their parent, so a backward pass sees children first.
+void PhysicsWorld::Refit() const {
+    for (size_t n = nodes_.size(); n-- > 0;) {
+        Node& node = nodes_[n];
+        if (node.left < 0) {
+            node.min = entries_[order_[node.first]].min;
+            node.max = entries_[order_[node.first]].max;
+            for (uint32_t k = node.first + 1; k < node.first + node.count; ++k) {
+                node.min = Vector3::Min(node.min, entries_[order_[k]].min);
+                node.max = Vector3::Max(node.max, entries_[order_[k]].max);
+            }
+        } else {
+            const Node& l = nodes_[static_cast<size_t>(node.left)];
+            const Node& r = nodes_[static_cast<size_t>(node.right)];
+            node.min = Vector3::Min(l.min, r.min);
+            node.max = Vector3::Max(l.max, r.max);
+        }
+    }
+}
+
+bool PhysicsWorld::SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& o, const Vector3& inv,
+                           float maxDistance) const {
+    float ax = (mn.x - o.x) * inv.x, bx = (mx.x - o.x) * inv.x;
+    float ay = (mn.y - o.y) * inv.y, by = (mx.y - o.y) * inv.y;
+    float az = (mn.z - o.z) * inv.z, bz = (mx.z - o.z) * inv.z;
+    float tNear = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
+    float tFar = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxDistance));
+    return tNear <= tFar;
+}
+
+namespace {
+bool SameMatrix(const math::Matrix4x4& a, const math::Matrix4x4& b) {
+    uint32_t ua[16], ub[16], diff = 0;
+    std::memcpy(ua, a.m.data(), sizeof ua);
+    std::memcpy(ub, b.m.data(), sizeof ub);
+    for (int k = 0; k < 16; ++k) diff |= ua[k] ^ ub[k];
+    return diff == 0;
+}
+}  // namespace
+
+bool PhysicsWorld::Refresh(size_t i) const {
+    Entry& e = entries_[i];
+    const math::Matrix4x4& m = e.transform->LocalToWorld();
     Vector3 size;
     float radius = 0;
-    e.collider->ShapeParams(size, radius);
-    if (e.valid && std::memcmp(&m, &e.matrix, sizeof m) == 0 && e.center == e.collider->center && e.size == size &&
-        e.radius == radius)
-        return;
+    if (e.sphere) radius = static_cast<const SphereCollider*>(e.collider)->radius;
+    else size = static_cast<const BoxCollider*>(e.collider)->size;
+    if (e.valid && SameMatrix(m, e.matrix) && e.center == e.collider->center && e.size == size && e.radius == radius)
+        return false;
     e.matrix = m;
     e.center = e.collider->center;
     e.size = size;
@@ -50,6 +145,7 @@ void PhysicsWorld::Refresh(Entry& e) {
     e.min = b.min();
     e.max = b.max();
     e.valid = true;
+    return true;
 }
 
 template <class F>
@@ -57,28 +153,32 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask, 
                               F&& onHit) const {
     bool seeTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    if (Physics::autoSyncTransforms || treeStale_) SyncTransforms();
+    if (nodes_.empty()) return;
     Vector3 inv;
     for (int i = 0; i < 3; ++i) inv[i] = ray.direction[i] != 0 ? 1.0f / ray.direction[i] : 1e30f;
-    for (Entry& e : entries_) {
-        Collider* c = e.collider;
-        if (!(mask & (1u << (c->gameObject().layer() & 31)))) continue;
-        if (c->isTrigger && !seeTriggers) continue;
-        Refresh(e);
-        // Bounds first: a slab test against the world box.
-        float tNear = 0, tFar = maxDistance;
-        bool out = false;
-        for (int a = 0; a < 3 && !out; ++a) {
-            float t1 = (e.min[a] - ray.origin[a]) * inv[a], t2 = (e.max[a] - ray.origin[a]) * inv[a];
-            if (t1 > t2) std::swap(t1, t2);
-            tNear = std::max(tNear, t1);
-            tFar = std::min(tFar, t2);
-            out = tNear > tFar;
+    const Vector3 o = ray.origin;
+    int32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = nodes_[static_cast<size_t>(stack[--top])];
+        if (!SlabHit(node.min, node.max, o, inv, maxDistance)) continue;
+        if (node.left >= 0) {
+            stack[top++] = node.right;
+            stack[top++] = node.left;
+            continue;
         }
-        if (out) continue;
-        float d = 0;
-        Vector3 n;
-        if (!RayShape(ray, e.shape, maxDistance, d, n)) continue;
-        maxDistance = onHit(c, d, n, maxDistance);
+        for (uint32_t k = node.first; k < node.first + node.count; ++k) {
+            Entry& e = entries_[order_[k]];
+            Collider* c = e.collider;
+            if (!(mask & (1u << (c->gameObject().layer() & 31)))) continue;
+            if (c->isTrigger && !seeTriggers) continue;
+            float d = 0;
+            Vector3 nrm;
+            if (!RayShape(ray, e.shape, maxDistance, d, nrm)) continue;
+            maxDistance = onHit(c, d, nrm, maxDistance);
+        }
     }
 }
 
@@ -110,11 +210,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 void PhysicsWorld::StepContacts() {
     std::vector<Entry*> live;
     live.reserve(entries_.size());
-    for (Entry& e : entries_) {
-        if (!e.collider->IsActiveAndEnabled()) continue;
-        Refresh(e);
-        live.push_back(&e);
-    }
+    SyncTransforms();
+    for (Entry& e : entries_)
+        if (e.collider->IsActiveAndEnabled()) live.push_back(&e);
     // Sweep along x: only pairs whose x ranges overlap are tested further.
     std::sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) { return a->min.x < b->min.x; });
     std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> now;

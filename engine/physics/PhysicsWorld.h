@@ -32,6 +32,9 @@ public:
 
     // Finds new trigger pairs and raises their contacts (what Step does at Phase::Physics).
     void StepContacts();
+    // Brings every collider's world shape up to date with its transform. Queries do it first while
+    // Physics::autoSyncTransforms is on; the physics step always does it.
+    void SyncTransforms() const;
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Collider side.
@@ -46,21 +49,37 @@ private:
         math::Matrix4x4 matrix;
         math::Vector3 center{}, size{};
         float radius = 0;
+        bool sphere = false;
         bool valid = false;
         WorldShape shape;
         math::Vector3 min{}, max{};  // world bounds
+        core::Transform* transform = nullptr;
     };
     struct PairHash {
         size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
             return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
         }
     };
-    static void Refresh(Entry& e);
+    struct Node {
+        math::Vector3 min{}, max{};
+        int32_t left = -1, right = -1;  // children; a leaf has left < 0
+        uint32_t first = 0, count = 0;  // a leaf's range in order_
+    };
+    bool Refresh(size_t i) const;  // true when the shape changed
+    int32_t Build(uint32_t first, uint32_t count) const;
+    void Refit() const;
+    bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o, const math::Vector3& inv,
+                 float maxDistance) const;
     template <class F>
     void ForEachHit(const math::Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
                     F&& onHit) const;
 
     mutable std::vector<Entry> entries_;
+    // A bounding-volume tree over entries_, rebuilt when colliders come or go and refitted when
+    // shapes move.
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<uint32_t> order_;
+    mutable bool treeStale_ = true;
     std::vector<Collider*> colliders_;
     std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> touching_;  // instance ids, low first
 };
@@ -69,6 +88,10 @@ class Physics {
 public:
     // Whether queries with UseGlobal see triggers (default true: pieces are triggers).
     static inline bool queriesHitTriggers = true;
+    // On: every query first checks each collider's transform, so it sees moves made since the last
+    // physics step. Off: queries see the poses of the last step or SyncTransforms (and colliders
+    // enabled since), which makes many queries in one frame much cheaper.
+    static inline bool autoSyncTransforms = true;
 
     // The current engine's world (added when missing); null without an engine.
     static PhysicsWorld* world();
