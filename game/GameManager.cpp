@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/store/Store.h"
 #include "game/BaseMiniGame.h"
 #include "game/DebugPanel.h"
@@ -15,6 +16,8 @@
 #include "game/MiniGameController.h"
 #include "game/RemoteConfigs.h"
 #include "game/RenderSettingsChangerBase.h"
+#include "utility/InputHandler.h"
+#include "utility/SaveManager.h"
 
 using namespace pw::engine::core;
 using pw::engine::platform::Haptics;
@@ -117,7 +120,7 @@ void GameManager::InitializeAfterLoading() {
 }
 
 void GameManager::SetFirebaseValues() {
-    GameMarketing::LogGenericEventWithParams("LevelOrderID", {{"LevelOrderID", RemoteConfigs::LevelOrderID}});
+    GameMarketing::LogGenericEventWithParams("LevelOrderID", {{"LevelOrderID", Tandrel::MarketingSDK::Core::Analytics::AnalyticsValue(RemoteConfigs::LevelOrderID)}});
     GameMarketing::SetUserProperty("LevelOrderID", std::to_string(RemoteConfigs::LevelOrderID));
     GameData& d = *gameData;
     d.levelOrder = RemoteConfigs::LevelOrder;
@@ -307,9 +310,8 @@ void GameManager::Vibrate(HapticKind kind) { Haptics::Play(kind); }
 
 void GameManager::OnPerformanceTestFinished(bool testPassed) {
     if (testPassed) return;
-    _shadowsEnabled = false;
     Log::Info("The frame-rate test failed; shadows are switched off.");
-    if (ShadowQualitySwitch) ShadowQualitySwitch(false);
+    pw::engine::render::RenderSettings::SetShadows(false);
 }
 
 void GameManager::ShowInterstitialThen(std::function<void()> then) {
@@ -321,6 +323,9 @@ void GameManager::ShowInterstitialThen(std::function<void()> then) {
 
 void GameManager::SaveAllClasses() {
     if (gameData) GeneralSaveData::Currency = gameData->Currency;
+    Tandrel::Utility::GenericUtilities::SaveManager::SaveAllClasses();
 }
 
-void GameManager::SetGameCamera(BaseMiniGame* level) { (void)level; }
+void GameManager::SetGameCamera(BaseMiniGame* level) {
+    Tandrel::Utility::GenericUtilities::InputHandler::SetGameCamera(level->miniGameCamera.get());
+}

@@ -76,10 +76,6 @@ public:
     bool IsSpecialLevel(int levelIndex);
     void Vibrate(HapticKind kind);
 
-    // What the frame-rate test's verdict did: shadows stay on after a pass, go off after a failure.
-    bool ShadowsEnabled() const { return _shadowsEnabled; }
-    // Called with false when a failed frame-rate test switches shadows off (the renderer's switch).
-    static inline std::function<void(bool)> ShadowQualitySwitch;
 
     void OnCreate() override;
     void OnStart() override;
@@ -114,5 +110,4 @@ private:
 
     static inline GameManager* instance_ = nullptr;
     GameState _currentGameState = GameState::None;
-    bool _shadowsEnabled = true;
 };

@@ -10,7 +10,9 @@
 #include "game/RemoteConfigs.h"
 #include "game/SpecialLevelData.h"
 #include "game/TestMiniGame.h"
+#include "marketing/core/RemoteConfig/RemoteConfigManager.h"
 #include "utility/DynamicSettings.h"
+#include "utility/SaveManager.h"
 
 using pw::engine::core::TypeRegistry;
 
@@ -21,7 +23,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<HapticKind>("HapticKind");
     TypeRegistry::Register<GameData>("GameData");
     TypeRegistry::Register<RemoteConfigs>("RemoteConfigs");
-    TypeRegistry::Register<GeneralSaveData>("GeneralSaveData");
+    Tandrel::MarketingSDK::Core::RemoteConfig::RemoteConfigManager::RegisterConfigClass<RemoteConfigs>();
+    Tandrel::Utility::GenericUtilities::SaveManager::RegisterSaveClass<GeneralSaveData>("GeneralSaveData");
     TypeRegistry::Register<SpecialLevelData>("SpecialLevelData");
     TypeRegistry::Register<BaseMiniGame>("BaseMiniGame");
     TypeRegistry::Register<MiniGameController>("MiniGameController");
