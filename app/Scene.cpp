@@ -2,6 +2,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/GameTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
 
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     engine::physics::RegisterPhysicsTypes();
     Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
     Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace pw::app
