@@ -39,7 +39,7 @@ Vector3 Quaternion::EulerAngles() const {
     Quaternion q = Normalized();
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     float ex, ey, ez;
-    if (std::fabs(sinX) >= 0.99999f) {
+    if (std::fabs(sinX) >= 0.999999f) {
         // Looking straight up or down: fold the roll into the yaw.
         ex = std::copysign(90.0f, sinX);
         ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg;
@@ -125,8 +125,10 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
-    return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+    // atan2 of the relative rotation stays accurate for tiny angles, where acos of the dot does not.
+    Quaternion r = Inverse(a.Normalized()) * b.Normalized();
+    float s = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(s, std::fabs(r.w)) * kRad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

@@ -158,10 +158,7 @@ void TweenHandle::Goto(float time, bool andPlay) {
         return;
     }
     double to = r->delay + std::max(0.0, static_cast<double>(time));
-    TweenManager::Runner::Guarded(m, *r, [&] {
-        if (!r->initialized) TweenManager::Runner::MoveTo(m, *r, std::max(to, r->delay), Fire::None);
-        if (r->alive && !r->complete) TweenManager::Runner::MoveTo(m, *r, to, Fire::CompletionOnly);
-    });
+    TweenManager::Runner::Guarded(m, *r, [&] { TweenManager::Runner::MoveTo(m, *r, to, Fire::CompletionOnly); });
     if (Record* still = Live(id_)) still->paused = !andPlay;
 }
 
@@ -290,7 +287,7 @@ Tween Tween::To(std::function<Color()> get, std::function<void(Color)> set, Colo
 }
 Tween Tween::To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
                 float duration) {
-    return Make(Access<Quaternion>{std::move(get), std::move(set)}, end.Normalized(), duration);
+    return Make(Access<Quaternion>{std::move(get), std::move(set)}, end, duration);
 }
 Tween Tween::ToEuler(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
     return Make(EulerAccess{std::move(get), std::move(set)}, end, duration);
@@ -403,16 +400,17 @@ Record* Adoptable(Record& s, TweenId id, const char* call) {
     return c;
 }
 
-void AddItem(Record& s, double at, TweenId child, double length, std::function<void()> cb) {
+// Prepended items go before others at the same time: they take orders counting down from zero.
+void AddItem(Record& s, double at, TweenId child, double length, std::function<void()> cb, bool prepended) {
     TweenManager::Item it;
     it.start = std::max(0.0, at);
     it.length = length;
     it.child = child;
     it.callback = std::move(cb);
-    it.order = s.nextOrder++;
-    s.items.push_back(std::move(it));
+    it.order = prepended ? -(++s.prependCount) : s.nextOrder++;
     s.duration = std::max(s.duration, it.start + length);
-    s.lastStart = std::max(0.0, at);
+    s.lastStart = it.start;
+    s.items.push_back(std::move(it));
 }
 
 void Shift(Record& s, double by) {
@@ -440,11 +438,12 @@ static void Nest(TweenId seq, const TweenHandle& tween, double at, const char* c
     c->nested = true;
     c->parent = seq;
     c->paused = false;
-    if (at < 0) {
+    const bool prepended = at < 0;
+    if (prepended) {
         Shift(*s, length);
         at = 0;
     }
-    AddItem(*s, at, tween.id(), length, nullptr);
+    AddItem(*s, at, tween.id(), length, nullptr, prepended);
 }
 
 Sequence& Sequence::Append(const TweenHandle& tween) {
@@ -486,17 +485,17 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (Record* s = Building(id_, "AppendCallback")) AddItem(*s, s->duration, {}, 0, std::move(fn));
+    if (Record* s = Building(id_, "AppendCallback")) AddItem(*s, s->duration, {}, 0, std::move(fn), false);
     return *this;
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-    if (Record* s = Building(id_, "PrependCallback")) AddItem(*s, 0, {}, 0, std::move(fn));
+    if (Record* s = Building(id_, "PrependCallback")) AddItem(*s, 0, {}, 0, std::move(fn), true);
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
-    if (Record* s = Building(id_, "InsertCallback")) AddItem(*s, std::max(0.0f, atTime), {}, 0, std::move(fn));
+    if (Record* s = Building(id_, "InsertCallback")) AddItem(*s, std::max(0.0f, atTime), {}, 0, std::move(fn), false);
     return *this;
 }
 

@@ -85,6 +85,7 @@ struct TweenManager::Record {
     std::vector<Item> items;
     double lastStart = 0;  // where Join puts the next item
     int nextOrder = 0;
+    int prependCount = 0;
 
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
