@@ -24,7 +24,8 @@ std::vector<core::Transform*> BuildLevel(core::Scene& scene, int count) {
     root->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
     for (int i = 0; i < count; ++i) {
         auto* go = scene.CreateGameObject("Piece" + std::to_string(i), &root->transform());
-        go->transform().SetLocalPosition({float(i % 6) * 1.2f - 3.0f, float(i / 6) * 0.8f - 4.0f, float(i % 3)});
+        go->transform().SetLocalPosition(
+            {float(i % 6) * 1.2f - 3.0f, float(i / 6) * 0.8f - 4.0f, float(i % 3)});
         go->transform().SetLocalEulerAngles({0, float(i * 17 % 90), float(i * 7 % 45)});
         if (i % 4 == 3) {
             go->AddComponent<physics::SphereCollider>()->radius = 0.4f;
@@ -63,7 +64,11 @@ void BM_Raycast10kAgainst60Colliders(benchmark::State& state) {
     engine.scene().DestroyAll();
     physics::Physics::autoSyncTransforms = true;
 }
-BENCHMARK(BM_Raycast10kAgainst60Colliders)->ArgName("autoSync")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast10kAgainst60Colliders)
+    ->ArgName("autoSync")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsTriggerStep60MovingBoxes(benchmark::State& state) {
     core::Engine engine;

@@ -42,12 +42,15 @@ void InputHandler::Reflect(pw::engine::core::Fields<InputHandler>& f) {
 
 void RegisterInputHandlerTypes() {
     pw::engine::core::TypeRegistry::Register<InputHandler>("Tandrel.Utility.GenericUtilities.InputHandler");
-    pw::engine::core::TypeRegistry::Register<SwipeDirection>("Tandrel.Utility.GenericUtilities.SwipeDirection");
+    pw::engine::core::TypeRegistry::Register<SwipeDirection>(
+        "Tandrel.Utility.GenericUtilities.SwipeDirection");
 }
 
 // ---- registration and the per-frame step ----
 
-InputHandler* InputHandler::Instance() { return _instance.get(); }
+InputHandler* InputHandler::Instance() {
+    return _instance.get();
+}
 
 float InputHandler::DensityOr(float fallback) {
     float dpi = pw::engine::core::Screen::dpi();
@@ -104,9 +107,11 @@ void InputHandler::Update() {
         float threshold = pixels ? swipeThresholdPixels : swipeThresholdInches;
         if (v.Magnitude() > threshold) {
             if (std::fabs(v.x) > std::fabs(v.y))
-                SwipeDirection = v.x > 0 ? GenericUtilities::SwipeDirection::Right : GenericUtilities::SwipeDirection::Left;
+                SwipeDirection = v.x > 0 ? GenericUtilities::SwipeDirection::Right
+                                         : GenericUtilities::SwipeDirection::Left;
             else
-                SwipeDirection = v.y > 0 ? GenericUtilities::SwipeDirection::Up : GenericUtilities::SwipeDirection::Down;
+                SwipeDirection =
+                    v.y > 0 ? GenericUtilities::SwipeDirection::Up : GenericUtilities::SwipeDirection::Down;
         }
     }
 }
@@ -134,7 +139,9 @@ InputHandler::Vector3 InputHandler::GetMousePosition() {
     return Vector3(Input::GetTouch(0).position, 0);
 }
 
-void InputHandler::SetPointerOverUIQuery(std::function<bool()> query) { _pointerOverUI = std::move(query); }
+void InputHandler::SetPointerOverUIQuery(std::function<bool()> query) {
+    _pointerOverUI = std::move(query);
+}
 
 bool InputHandler::IsPointerOverWorldObject() {
     if (!GetMouseButton()) return false;
@@ -147,7 +154,9 @@ InputHandler::Vector2 InputHandler::DragVector() {
     return {_lastMousePosition.x - _firstMousePosition.x, _lastMousePosition.y - _firstMousePosition.y};
 }
 
-float InputHandler::DragMovementTime() { return _dragTime - _mouseDownTime; }
+float InputHandler::DragMovementTime() {
+    return _dragTime - _mouseDownTime;
+}
 
 InputHandler::Vector2 InputHandler::DragVelocityPixels() {
     float t = DragMovementTime();
@@ -159,7 +168,9 @@ InputHandler::Vector2 InputHandler::DragVelocityInches() {
     return t > 0 ? DragVector() / ScreenDPI / t : Vector2::zero();
 }
 
-InputHandler::Vector2 InputHandler::DeltaMouseInchesPosition() { return DeltaMousePosition / ScreenDPI; }
+InputHandler::Vector2 InputHandler::DeltaMouseInchesPosition() {
+    return DeltaMousePosition / ScreenDPI;
+}
 
 // ---- joystick ----
 
@@ -188,22 +199,33 @@ void InputHandler::UpdateJoystick() {
     if (GetMouseButton()) ComputeJoystick();
 }
 
-void InputHandler::DisableJoystick() { IsActiveJoystick = false; }
+void InputHandler::DisableJoystick() {
+    IsActiveJoystick = false;
+}
 
 InputHandler::Vector2 InputHandler::GetJoystickInput() {
     InputHandler* self = Instance();
     if (!self || !IsActiveJoystick || self->_currentMaxDistance <= 0) return Vector2::zero();
-    float deadZone = self->distanceType == DistanceType::Pixels ? self->joystickDragThresholdPixels
-                                                                : self->joystickDragThresholdInches * ScreenDPI;
+    float deadZone = self->distanceType == DistanceType::Pixels
+                         ? self->joystickDragThresholdPixels
+                         : self->joystickDragThresholdInches * ScreenDPI;
     Vector2 v = JoystickPosition - JoystickCenter;
     if (!(v.Magnitude() > deadZone)) return Vector2::zero();
     return Vector2::ClampMagnitude(v / self->_currentMaxDistance, 1.0f);
 }
 
-float InputHandler::GetHorizontal() { return Clamp(Input::GetAxisRaw("Horizontal") + GetJoystickInput().x, -1.0f, 1.0f); }
-float InputHandler::GetVertical() { return Clamp(Input::GetAxisRaw("Vertical") + GetJoystickInput().y, -1.0f, 1.0f); }
-InputHandler::Vector2 InputHandler::GetInput() { return {GetHorizontal(), GetVertical()}; }
-InputHandler::Vector3 InputHandler::Get3DInput() { return {GetHorizontal(), 0, GetVertical()}; }
+float InputHandler::GetHorizontal() {
+    return Clamp(Input::GetAxisRaw("Horizontal") + GetJoystickInput().x, -1.0f, 1.0f);
+}
+float InputHandler::GetVertical() {
+    return Clamp(Input::GetAxisRaw("Vertical") + GetJoystickInput().y, -1.0f, 1.0f);
+}
+InputHandler::Vector2 InputHandler::GetInput() {
+    return {GetHorizontal(), GetVertical()};
+}
+InputHandler::Vector3 InputHandler::Get3DInput() {
+    return {GetHorizontal(), 0, GetVertical()};
+}
 
 bool InputHandler::JoystickDebugCircles(Vector2& center, float& radius, Vector2& knob, float& knobRadius) {
     InputHandler* self = Instance();
@@ -217,7 +239,9 @@ bool InputHandler::JoystickDebugCircles(Vector2& center, float& radius, Vector2&
 
 // ---- camera ----
 
-void InputHandler::SetGameCamera(Camera* camera) { GameCamera = camera; }
+void InputHandler::SetGameCamera(Camera* camera) {
+    GameCamera = camera;
+}
 
 float InputHandler::GetScreenDPI() {
     InputHandler* self = Instance();
@@ -238,7 +262,8 @@ namespace {
 // active camera exists.
 bool CanCast() {
     auto* cam = InputHandler::GameCamera.get();
-    bool pointer = InputHandler::GetMouseButtonDown() || InputHandler::GetMouseButton() || InputHandler::GetMouseButtonUp();
+    bool pointer = InputHandler::GetMouseButtonDown() || InputHandler::GetMouseButton() ||
+                   InputHandler::GetMouseButtonUp();
     return pointer && cam && cam->IsActiveAndEnabled();
 }
 }  // namespace
@@ -257,21 +282,24 @@ bool InputHandler::RaycastWithMousePosition(RaycastHit& hit, float distance, Vec
     return RaycastWithMousePosition(offset, hit, distance);
 }
 
-bool InputHandler::RaycastWithMousePosition(Vector3 offset, RaycastHit& hit, float distance, uint32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
+bool InputHandler::RaycastWithMousePosition(Vector3 offset, RaycastHit& hit, float distance,
+                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     if (!CanCast()) return false;
     RaycastHit found;
-    if (!Physics::Raycast(RayForRaycastWithMousePosition(offset), found, distance, layerMask, triggers)) return false;
+    if (!Physics::Raycast(RayForRaycastWithMousePosition(offset), found, distance, layerMask, triggers))
+        return false;
     hit = found;
     return true;
 }
 
-bool InputHandler::RaycastWithMousePosition(RaycastHit& hit, float distance, uint32_t layerMask, Vector3 offset) {
+bool InputHandler::RaycastWithMousePosition(RaycastHit& hit, float distance, uint32_t layerMask,
+                                            Vector3 offset) {
     return RaycastWithMousePosition(offset, hit, distance, layerMask, QueryTriggerInteraction::UseGlobal);
 }
 
-bool InputHandler::RaycastWithMousePosition(RaycastHit& hit, float distance, Collider* collider, Vector3 offset) {
+bool InputHandler::RaycastWithMousePosition(RaycastHit& hit, float distance, Collider* collider,
+                                            Vector3 offset) {
     hit = RaycastHit{};
     if (!CanCast() || !collider) return false;
     RaycastHit found;
@@ -333,12 +361,14 @@ bool InputHandler::DeltaScreen(Vector3& delta, bool hitNow) {
     return true;
 }
 
-bool InputHandler::DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, uint32_t layerMask) {
+bool InputHandler::DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                             uint32_t layerMask) {
     bool h = RaycastWithMousePosition(hit, distance, layerMask);
     return DeltaWorld(delta, h, hit);
 }
 
-bool InputHandler::DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, Collider* collider) {
+bool InputHandler::DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                             Collider* collider) {
     bool h = RaycastWithMousePosition(hit, distance, collider);
     return DeltaWorld(delta, h, hit);
 }
@@ -355,12 +385,14 @@ bool InputHandler::DeltaWorldPositionWithRayForFrame(Vector3& delta, RaycastHit&
     return DeltaWorldForFrame(delta, h, hit);
 }
 
-bool InputHandler::DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, uint32_t layerMask) {
+bool InputHandler::DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                              uint32_t layerMask) {
     bool h = RaycastWithMousePosition(hit, distance, layerMask);
     return DeltaScreen(delta, h);
 }
 
-bool InputHandler::DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, Collider* collider) {
+bool InputHandler::DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                              Collider* collider) {
     bool h = RaycastWithMousePosition(hit, distance, collider);
     return DeltaScreen(delta, h);
 }

@@ -104,18 +104,26 @@ public:
     static bool RaycastWithMousePosition(RaycastHit& hit, float distance, Vector3 offset = {});
     static bool RaycastWithMousePosition(Vector3 offset, RaycastHit& hit, float distance, uint32_t layerMask,
                                          QueryTriggerInteraction triggers);
-    static bool RaycastWithMousePosition(RaycastHit& hit, float distance, uint32_t layerMask, Vector3 offset = {});
-    static bool RaycastWithMousePosition(RaycastHit& hit, float distance, Collider* collider, Vector3 offset = {});
+    static bool RaycastWithMousePosition(RaycastHit& hit, float distance, uint32_t layerMask,
+                                         Vector3 offset = {});
+    static bool RaycastWithMousePosition(RaycastHit& hit, float distance, Collider* collider,
+                                         Vector3 offset = {});
     // The game camera's ray through the pointer; a default ray (origin, +Z) without a camera.
     static Ray RayForRaycastWithMousePosition(Vector3 offset = {});
 
     // Drags measured by rays.
-    static bool DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, uint32_t layerMask);
-    static bool DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, Collider* collider);
-    static bool DeltaWorldPositionWithRayForFrame(Vector3& delta, RaycastHit& hit, float distance, uint32_t layerMask);
-    static bool DeltaWorldPositionWithRayForFrame(Vector3& delta, RaycastHit& hit, float distance, Collider* collider);
-    static bool DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, uint32_t layerMask);
-    static bool DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance, Collider* collider);
+    static bool DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                          uint32_t layerMask);
+    static bool DeltaWorldPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                          Collider* collider);
+    static bool DeltaWorldPositionWithRayForFrame(Vector3& delta, RaycastHit& hit, float distance,
+                                                  uint32_t layerMask);
+    static bool DeltaWorldPositionWithRayForFrame(Vector3& delta, RaycastHit& hit, float distance,
+                                                  Collider* collider);
+    static bool DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                           uint32_t layerMask);
+    static bool DeltaScreenPositionWithRay(Vector3& delta, RaycastHit& hit, float distance,
+                                           Collider* collider);
 
 private:
     float _currentMaxDistance = 0;
@@ -138,6 +146,6 @@ private:
 
 }  // namespace Tandrel::Utility::GenericUtilities
 
-PW_ENUM_NAMES(Tandrel::Utility::GenericUtilities::SwipeDirection, {"None", 0}, {"Left", 1}, {"Right", 2}, {"Up", 3},
-              {"Down", 4})
+PW_ENUM_NAMES(Tandrel::Utility::GenericUtilities::SwipeDirection, {"None", 0}, {"Left", 1}, {"Right", 2},
+              {"Up", 3}, {"Down", 4})
 PW_ENUM_NAMES(Tandrel::Utility::GenericUtilities::InputHandler::DistanceType, {"Inches", 0}, {"Pixels", 1})

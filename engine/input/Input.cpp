@@ -76,7 +76,9 @@ State& S() {
     return s;
 }
 
-bool Ends(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool Ends(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 void FoldTouches(State& s) {
     double now = core::Time::unscaledTimeAsDouble();
@@ -88,7 +90,8 @@ void FoldTouches(State& s) {
             later.push_back(e);
             continue;
         }
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == e.finger; });
         if (it == s.touches.end()) {
             if (e.action != PointerAction::Down) continue;  // a move or release of a finger that is not down
             Touch t;
@@ -140,7 +143,9 @@ const std::map<std::string, Key>& KeyNames() {
     static const std::map<std::string, Key> names = [] {
         std::map<std::string, Key> m;
         for (int i = 1; i < kKeys; ++i) m[Lower(KeyName(static_cast<Key>(i)))] = static_cast<Key>(i);
-        for (int d = 0; d <= 9; ++d) m[std::string(1, static_cast<char>('0' + d))] = static_cast<Key>(static_cast<int>(Key::Alpha0) + d);
+        for (int d = 0; d <= 9; ++d)
+            m[std::string(1, static_cast<char>('0' + d))] =
+                static_cast<Key>(static_cast<int>(Key::Alpha0) + d);
         m["return"] = Key::Enter;
         m["esc"] = Key::Escape;
         m["left"] = Key::LeftArrow;
@@ -153,18 +158,28 @@ const std::map<std::string, Key>& KeyNames() {
     return names;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
-bool ValidKey(Key k) { return k > Key::None && k < Key::Count; }
+bool ValidButton(int b) {
+    return b >= 0 && b < kButtons;
+}
+bool ValidKey(Key k) {
+    return k > Key::None && k < Key::Count;
+}
 
 }  // namespace
 
 const char* KeyName(Key key) {
     static const char* const names[] = {
-        "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-        "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6",
-        "Alpha7", "Alpha8", "Alpha9", "Escape", "Space", "Enter", "Tab", "Backspace", "Delete", "Backquote",
-        "Minus", "Equals", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "F1", "F2", "F3", "F4", "F5", "F6",
-        "F7", "F8", "F9", "F10", "F11", "F12", "LeftShift", "RightShift", "LeftControl", "RightControl",
+        "None",    "A",         "B",         "C",          "D",           "E",
+        "F",       "G",         "H",         "I",          "J",           "K",
+        "L",       "M",         "N",         "O",          "P",           "Q",
+        "R",       "S",         "T",         "U",          "V",           "W",
+        "X",       "Y",         "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+        "Alpha3",  "Alpha4",    "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",
+        "Alpha9",  "Escape",    "Space",     "Enter",      "Tab",         "Backspace",
+        "Delete",  "Backquote", "Minus",     "Equals",     "LeftArrow",   "RightArrow",
+        "UpArrow", "DownArrow", "F1",        "F2",         "F3",          "F4",
+        "F5",      "F6",        "F7",        "F8",         "F9",          "F10",
+        "F11",     "F12",       "LeftShift", "RightShift", "LeftControl", "RightControl",
         "LeftAlt", "RightAlt"};
     static_assert(sizeof(names) / sizeof(names[0]) == kKeys);
     int i = static_cast<int>(key);
@@ -177,23 +192,41 @@ std::optional<Key> KeyFromName(const std::string& name) {
     return it->second;
 }
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-Vector2 Input::mousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[static_cast<size_t>(b)]; }
+Vector2 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().held[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().down[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().up[static_cast<size_t>(b)];
+}
 
-bool Input::GetKey(Key k) { return ValidKey(k) && S().keys.held[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) { return ValidKey(k) && S().keys.down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) { return ValidKey(k) && S().keys.up[static_cast<size_t>(k)]; }
+bool Input::GetKey(Key k) {
+    return ValidKey(k) && S().keys.held[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(Key k) {
+    return ValidKey(k) && S().keys.down[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(Key k) {
+    return ValidKey(k) && S().keys.up[static_cast<size_t>(k)];
+}
 
 bool Input::anyKey() {
     const State& s = S();
@@ -245,8 +278,12 @@ void Input::FeedKey(Key key, bool down) {
     if (ValidKey(key)) S().keys.queue.emplace_back(static_cast<int>(key), down);
 }
 
-void Input::SetMouseAsTouch(bool on) { S().mouseAsTouch = on; }
-bool Input::mouseAsTouch() { return S().mouseAsTouch; }
+void Input::SetMouseAsTouch(bool on) {
+    S().mouseAsTouch = on;
+}
+bool Input::mouseAsTouch() {
+    return S().mouseAsTouch;
+}
 
 void Input::Update() {
     State& s = S();
@@ -265,12 +302,16 @@ void Input::Update() {
             s.mouse = t.position;
             s.fedMouse = t.position;
             if (t.phase == TouchPhase::Began) s.down[0] = true;
-            if (Ends(t.phase)) s.up[0] = true;
-            else s.held[0] = true;
+            if (Ends(t.phase))
+                s.up[0] = true;
+            else
+                s.held[0] = true;
         }
     }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace pw::engine::input

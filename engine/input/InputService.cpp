@@ -15,6 +15,8 @@ void InputService::Step(core::Phase phase) {
     Input::Update();
 }
 
-void InputService::SetScript(std::unique_ptr<ScriptPlayer> player) { script_ = std::move(player); }
+void InputService::SetScript(std::unique_ptr<ScriptPlayer> player) {
+    script_ = std::move(player);
+}
 
 }  // namespace pw::engine::input

@@ -56,9 +56,10 @@ std::string ParseStep(const std::vector<std::string>& w, const std::string& line
     if (w.size() < 3 || w[0] != "at") return "expected 'at SECONDS VERB ...', got '" + line + "'";
     if (!Number(w[1], s.at) || s.at < 0) return "bad time '" + w[1] + "' (seconds, not negative)";
     const std::string& verb = w[2];
-    static const std::map<std::string, PointerAction> pointer{
-        {"down", PointerAction::Down}, {"move", PointerAction::Move}, {"up", PointerAction::Up},
-        {"cancel", PointerAction::Cancel}};
+    static const std::map<std::string, PointerAction> pointer{{"down", PointerAction::Down},
+                                                              {"move", PointerAction::Move},
+                                                              {"up", PointerAction::Up},
+                                                              {"cancel", PointerAction::Cancel}};
     if (auto p = pointer.find(verb); p != pointer.end()) {
         s.verb = Verb::Pointer;
         s.action = p->second;
@@ -93,7 +94,8 @@ std::string ParseStep(const std::vector<std::string>& w, const std::string& line
         return "";
     }
     if (verb == "debug") {
-        if (w.size() != 4 || (w[3] != "show" && w[3] != "hide")) return "expected 'debug show' or 'debug hide'";
+        if (w.size() != 4 || (w[3] != "show" && w[3] != "hide"))
+            return "expected 'debug show' or 'debug hide'";
         s.verb = Verb::Command;
         s.kind = "debug";
         s.args = {w[3]};
@@ -140,13 +142,17 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::LoadFile(const std::string& path, st
 }
 
 void ScriptPlayer::SetTargetResolver(const std::string& kind, TargetResolver resolver) {
-    if (resolver) Resolvers()[kind] = std::move(resolver);
-    else Resolvers().erase(kind);
+    if (resolver)
+        Resolvers()[kind] = std::move(resolver);
+    else
+        Resolvers().erase(kind);
 }
 
 void ScriptPlayer::SetCommandHandler(const std::string& verb, CommandHandler handler) {
-    if (handler) Handlers()[verb] = std::move(handler);
-    else Handlers().erase(verb);
+    if (handler)
+        Handlers()[verb] = std::move(handler);
+    else
+        Handlers().erase(verb);
 }
 
 void ScriptPlayer::ClearHooks() {
@@ -158,8 +164,10 @@ void ScriptPlayer::Tick(double now) {
     std::vector<Release> releases = std::move(releases_);
     releases_.clear();
     for (const Release& r : releases) {
-        if (r.key) Input::FeedKey(r.k, false);
-        else Input::FeedPointer(0, PointerAction::Up, r.position);
+        if (r.key)
+            Input::FeedKey(r.k, false);
+        else
+            Input::FeedPointer(0, PointerAction::Up, r.position);
     }
     // A small tolerance: times accumulate in steps of 1/60 s.
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-6) Fire(steps_[next_++]);
@@ -175,7 +183,8 @@ void ScriptPlayer::Fire(const Step& s) {
         case Step::Verb::Tap: {
             auto r = Resolvers().find(s.kind);
             if (r == Resolvers().end()) {
-                core::Log::Error(where() + "nothing resolves " + s.kind + " names, so '" + s.name + "' was not tapped.");
+                core::Log::Error(where() + "nothing resolves " + s.kind + " names, so '" + s.name +
+                                 "' was not tapped.");
                 break;
             }
             std::optional<math::Vector2> at = r->second(s.name);

@@ -54,7 +54,8 @@ public:
     };
 
     // Parses a script; on a bad line returns null and sets `error` to "SOURCE:LINE: reason".
-    static std::unique_ptr<ScriptPlayer> Parse(const std::string& text, const std::string& source, std::string& error);
+    static std::unique_ptr<ScriptPlayer> Parse(const std::string& text, const std::string& source,
+                                               std::string& error);
     static std::unique_ptr<ScriptPlayer> LoadFile(const std::string& path, std::string& error);
 
     static void SetTargetResolver(const std::string& kind, TargetResolver resolver);

@@ -15,7 +15,9 @@ using math::Vector3;
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The world box's point closest to `p`, and the point's coordinates in the box frame.
 Vector3 LocalOf(const WorldShape& box, Vector3 p) {
@@ -88,7 +90,7 @@ bool RayShape(const Ray& ray, const WorldShape& s, float maxDistance, float& dis
         float c = oc.SqrMagnitude() - s.radius * s.radius;
         if (c <= 0) return false;  // starts inside
         float b = Vector3::Dot(oc, ray.direction);
-        if (b > 0) return false;   // outside and pointing away
+        if (b > 0) return false;  // outside and pointing away
         float disc = b * b - c;
         if (disc < 0) return false;
         float t = -b - std::sqrt(disc);
@@ -112,8 +114,15 @@ bool RayShape(const Ray& ray, const WorldShape& s, float maxDistance, float& dis
         float inv = 1.0f / dir[i];
         float t1 = (-e - o[i]) * inv, t2 = (e - o[i]) * inv;
         float sign = -1.0f;  // entering through the -e face
-        if (t1 > t2) { std::swap(t1, t2); sign = 1.0f; }
-        if (t1 > tNear) { tNear = t1; nearAxis = i; nearSign = sign; }
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            sign = 1.0f;
+        }
+        if (t1 > tNear) {
+            tNear = t1;
+            nearAxis = i;
+            nearSign = sign;
+        }
         tFar = std::min(tFar, t2);
         if (tNear > tFar) return false;
     }
@@ -141,11 +150,14 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 Bounds Collider::bounds() const {
     WorldShape s = worldShape();
     if (s.sphere) return Bounds::FromCenterExtents(s.center, Vector3(s.radius, s.radius, s.radius));
-    Vector3 e = Abs(s.axes[0] * s.halfExtents.x) + Abs(s.axes[1] * s.halfExtents.y) + Abs(s.axes[2] * s.halfExtents.z);
+    Vector3 e = Abs(s.axes[0] * s.halfExtents.x) + Abs(s.axes[1] * s.halfExtents.y) +
+                Abs(s.axes[2] * s.halfExtents.z);
     return Bounds::FromCenterExtents(s.center, e);
 }
 
-Collider::~Collider() { Collider::OnDisable(); }
+Collider::~Collider() {
+    Collider::OnDisable();
+}
 
 void Collider::OnEnable() {
     if (PhysicsWorld* w = Physics::world()) w->Add(this);

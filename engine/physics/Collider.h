@@ -68,6 +68,7 @@ public:
 // Exact tests on world shapes (boxes by separating axes); shared by the world and the benchmarks.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 // Distance along the ray to the shape's surface, when it hits from outside within maxDistance.
-bool RayShape(const math::Ray& ray, const WorldShape& s, float maxDistance, float& distance, math::Vector3& normal);
+bool RayShape(const math::Ray& ray, const WorldShape& s, float maxDistance, float& distance,
+              math::Vector3& normal);
 
 }  // namespace pw::engine::physics

@@ -53,6 +53,8 @@ bool LayerMask::SetLayerName(int layer, const std::string& name) {
     return true;
 }
 
-void LayerMask::ResetNames() { Names() = BuiltInNames(); }
+void LayerMask::ResetNames() {
+    Names() = BuiltInNames();
+}
 
 }  // namespace pw::engine::physics

@@ -113,7 +113,8 @@ bool PhysicsWorld::SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& 
     float ay = (mn.y - o.y) * inv.y, by = (mx.y - o.y) * inv.y;
     float az = (mn.z - o.z) * inv.z, bz = (mx.z - o.z) * inv.z;
     float tNear = std::max(std::max(std::min(ax, bx), std::min(ay, by)), std::max(std::min(az, bz), 0.0f));
-    float tFar = std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxDistance));
+    float tFar =
+        std::min(std::min(std::max(ax, bx), std::max(ay, by)), std::min(std::max(az, bz), maxDistance));
     return tNear <= tFar;
 }
 
@@ -132,9 +133,12 @@ bool PhysicsWorld::Refresh(size_t i) const {
     const math::Matrix4x4& m = e.transform->LocalToWorld();
     Vector3 size;
     float radius = 0;
-    if (e.sphere) radius = static_cast<const SphereCollider*>(e.collider)->radius;
-    else size = static_cast<const BoxCollider*>(e.collider)->size;
-    if (e.valid && SameMatrix(m, e.matrix) && e.center == e.collider->center && e.size == size && e.radius == radius)
+    if (e.sphere)
+        radius = static_cast<const SphereCollider*>(e.collider)->radius;
+    else
+        size = static_cast<const BoxCollider*>(e.collider)->size;
+    if (e.valid && SameMatrix(m, e.matrix) && e.center == e.collider->center && e.size == size &&
+        e.radius == radius)
         return false;
     e.matrix = m;
     e.center = e.collider->center;
@@ -149,8 +153,8 @@ bool PhysicsWorld::Refresh(size_t i) const {
 }
 
 template <class F>
-void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
-                              F&& onHit) const {
+void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask,
+                              QueryTriggerInteraction triggers, F&& onHit) const {
     bool seeTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     if (Physics::autoSyncTransforms || treeStale_) SyncTransforms();
@@ -203,7 +207,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         hits.push_back(RaycastHit{ray.GetPoint(d), n, d, c});
         return max;
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -228,7 +233,8 @@ void PhysicsWorld::StepContacts() {
             auto key = a.id < b.id ? std::make_pair(a.id, b.id) : std::make_pair(b.id, a.id);
             now.insert(key);
             if (!touching_.count(key))
-                fresh.push_back(a.id < b.id ? std::make_pair(a.collider, b.collider) : std::make_pair(b.collider, a.collider));
+                fresh.push_back(a.id < b.id ? std::make_pair(a.collider, b.collider)
+                                            : std::make_pair(b.collider, a.collider));
         }
     }
     touching_ = std::move(now);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/math/Ray.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
@@ -26,9 +26,9 @@ public:
                  uint32_t mask = LayerMask::kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
     // Every hit, nearest first.
-    std::vector<RaycastHit> RaycastAll(const math::Ray& ray, float maxDistance = 1e30f,
-                                       uint32_t mask = LayerMask::kDefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    std::vector<RaycastHit> RaycastAll(
+        const math::Ray& ray, float maxDistance = 1e30f, uint32_t mask = LayerMask::kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
     // Finds new trigger pairs and raises their contacts (what Step does at Phase::Physics).
     void StepContacts();
@@ -68,8 +68,8 @@ private:
     bool Refresh(size_t i) const;  // true when the shape changed
     int32_t Build(uint32_t first, uint32_t count) const;
     void Refit() const;
-    bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o, const math::Vector3& inv,
-                 float maxDistance) const;
+    bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o,
+                 const math::Vector3& inv, float maxDistance) const;
     template <class F>
     void ForEachHit(const math::Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
                     F&& onHit) const;

@@ -80,8 +80,9 @@ TEST_F(InputHandlerTest, SwipesAndTheirInchThreshold) {
         Vector2 drag;  // pixels over 0.5 s at 100 dpi: 150 px is 3 inches per second
         SwipeDirection want;
     } cases[] = {
-        {{150, 0}, SwipeDirection::None},   {{151, 0}, SwipeDirection::Right}, {{-151, 0}, SwipeDirection::Left},
-        {{0, 200}, SwipeDirection::Up},     {{10, -200}, SwipeDirection::Down}, {{120, 120}, SwipeDirection::Up},
+        {{150, 0}, SwipeDirection::None},     {{151, 0}, SwipeDirection::Right},
+        {{-151, 0}, SwipeDirection::Left},    {{0, 200}, SwipeDirection::Up},
+        {{10, -200}, SwipeDirection::Down},   {{120, 120}, SwipeDirection::Up},
         {{-120, -120}, SwipeDirection::Down}, {{0, 0}, SwipeDirection::None},
     };
     for (const Case& c : cases) EXPECT_EQ(Swipe(c.drag), c.want) << c.drag.x << "," << c.drag.y;
@@ -150,7 +151,8 @@ TEST_F(InputHandlerTest, JoystickFloatingAndFixedCentre) {
 TEST_F(InputHandlerTest, QueriesWithoutATouch) {
     Step(1, kDt);
     EXPECT_EQ(InputHandler::GetMousePosition(), Vector3::zero());
-    EXPECT_FALSE(InputHandler::GetMouseButtonDown() || InputHandler::GetMouseButton() || InputHandler::GetMouseButtonUp());
+    EXPECT_FALSE(InputHandler::GetMouseButtonDown() || InputHandler::GetMouseButton() ||
+                 InputHandler::GetMouseButtonUp());
     EXPECT_FALSE(InputHandler::IsPointerOverWorldObject());
     physics::RaycastHit hit;
     hit.distance = 7;
@@ -182,7 +184,8 @@ TEST_F(InputHandlerTest, PointerRayCastsAndNoCamera) {
     EXPECT_FALSE(InputHandler::RaycastWithMousePosition(hit, 100));
     EXPECT_EQ(hit.collider, nullptr);
     Vector3 delta{1, 1, 1};
-    EXPECT_FALSE(InputHandler::DeltaWorldPositionWithRayForFrame(delta, hit, 100, physics::LayerMask::kEverything));
+    EXPECT_FALSE(
+        InputHandler::DeltaWorldPositionWithRayForFrame(delta, hit, 100, physics::LayerMask::kEverything));
     EXPECT_EQ(delta, Vector3::zero());
 }
 

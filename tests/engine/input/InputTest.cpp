@@ -155,10 +155,19 @@ TEST(InputKeyNames, LookupIgnoresCaseAndKnowsAliases) {
     struct Case {
         const char* name;
         std::optional<Key> key;
-    } cases[] = {{"a", Key::A},          {"Escape", Key::Escape}, {"esc", Key::Escape}, {"1", Key::Alpha1},
-                 {"Alpha9", Key::Alpha9}, {"F12", Key::F12},       {"backquote", Key::Backquote},
-                 {"Return", Key::Enter},  {"left", Key::LeftArrow}, {"Space", Key::Space},
-                 {"", std::nullopt},      {"F13", std::nullopt},   {"None", std::nullopt}};
+    } cases[] = {{"a", Key::A},
+                 {"Escape", Key::Escape},
+                 {"esc", Key::Escape},
+                 {"1", Key::Alpha1},
+                 {"Alpha9", Key::Alpha9},
+                 {"F12", Key::F12},
+                 {"backquote", Key::Backquote},
+                 {"Return", Key::Enter},
+                 {"left", Key::LeftArrow},
+                 {"Space", Key::Space},
+                 {"", std::nullopt},
+                 {"F13", std::nullopt},
+                 {"None", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(input::KeyFromName(c.name), c.key) << c.name;
     EXPECT_STREQ(input::KeyName(Key::Backquote), "Backquote");
     for (int i = 1; i < static_cast<int>(Key::Count); ++i)

@@ -48,7 +48,8 @@ TEST(InputScriptParse, BadLinesNameTheirLine) {
 TEST(InputScriptParse, GoodScriptWithCommentsAndFingers) {
     std::string error;
     auto p = ScriptPlayer::Parse(
-        "# warm-up\n\n  at 1.5 down 540 960  # press\nat 1.6 move finger 2 600 960\nat 0.5 tap piece Front Wheel\n"
+        "# warm-up\n\n  at 1.5 down 540 960  # press\nat 1.6 move finger 2 600 960\nat 0.5 tap piece Front "
+        "Wheel\n"
         "at 3 click ui PlayButton\nat 4 key F1\nat 5 debug show\nat 6 cancel 1 1\n",
         "s", error);
     ASSERT_NE(p, nullptr) << error;
@@ -111,8 +112,11 @@ TEST_F(InputScriptTest, TapsClicksKeysAndDebugGoThroughHooks) {
         if (name == "Wheel") return Vector2(200, 300);
         return std::nullopt;
     });
-    ScriptPlayer::SetCommandHandler("debug", [&](const std::vector<std::string>& args) { debug.push_back(args[0]); });
-    Play("at 0 tap piece Wheel\nat 0.5 tap piece Ghost\nat 0.5 click ui Play\nat 1 key Space\nat 1.5 debug hide\n");
+    ScriptPlayer::SetCommandHandler("debug",
+                                    [&](const std::vector<std::string>& args) { debug.push_back(args[0]); });
+    Play(
+        "at 0 tap piece Wheel\nat 0.5 tap piece Ghost\nat 0.5 click ui Play\nat 1 key Space\nat 1.5 debug "
+        "hide\n");
     int errors = core::Log::ErrorCount();
     Step();
     ASSERT_EQ(Input::touchCount(), 1);

@@ -24,7 +24,8 @@ using physics::SphereCollider;
 
 class RaycastTest : public pw::test::EngineTest {
 protected:
-    BoxCollider* Box(const char* name, Vector3 pos, Vector3 size = Vector3::one(), core::Transform* parent = nullptr) {
+    BoxCollider* Box(const char* name, Vector3 pos, Vector3 size = Vector3::one(),
+                     core::Transform* parent = nullptr) {
         auto* go = scene.CreateGameObject(name, parent);
         go->transform().SetLocalPosition(pos);
         auto* b = go->AddComponent<BoxCollider>();
@@ -42,8 +43,8 @@ protected:
 
 TEST_F(RaycastTest, BoxIsHitFromEachFaceWithOutwardNormal) {
     Box("Cube", {0, 0, 0}, {2, 2, 2});
-    const Vector3 axes[] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                            Vector3::down(), Vector3::forward(), Vector3::back()};
+    const Vector3 axes[] = {Vector3::right(), Vector3::left(),    Vector3::up(),
+                            Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (Vector3 n : axes) {
         SCOPED_TRACE(testing::Message() << "face " << n.x << "," << n.y << "," << n.z);
         RaycastHit hit;
@@ -83,7 +84,8 @@ TEST_F(RaycastTest, MaskExcludesLayersAndTriggersCanBeSkipped) {
     b->gameObject().SetLayer(0);
     b->isTrigger = true;
     EXPECT_TRUE(Physics::Raycast(ray));
-    EXPECT_FALSE(Physics::Raycast(ray, 100, LayerMask::kEverything, physics::QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Raycast(ray, 100, LayerMask::kEverything, physics::QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(RaycastTest, NearestOfSeveralAndOneColliderAlone) {
