@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/GameTypes.h"
+#include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
     Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
     RegisterGameTypes();
+    RegisterPuzzleTypes();
 }
 
 }  // namespace pw::app

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,10 +57,12 @@ public:
     bool HasGlyph(char32_t c, bool bold = false) const;
 
     // The glyph rasterised at `pixelSize` (clamped to 1..512), placing it in the atlas when new.
-    const AtlasGlyph& GetGlyph(char32_t c, int pixelSize, bool bold = false);
+    AtlasGlyph GetGlyph(char32_t c, int pixelSize, bool bold = false);
     const std::vector<std::shared_ptr<Texture>>& atlasPages() const { return pages_; }
     // Bumped whenever the atlas is cleared (too many pages); glyphs fetched before are stale.
     uint64_t generation() const { return generation_; }
+    // Atlas clears of every font so far (the draw list rebuilds when one happens mid-build).
+    static uint64_t totalAtlasResets() { return resets_; }
 
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxPages = 4;
@@ -78,6 +81,7 @@ private:
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     uint64_t generation_ = 0;
+    static inline uint64_t resets_ = 0;
 };
 
 }  // namespace pw::engine::ui

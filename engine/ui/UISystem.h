@@ -8,6 +8,8 @@
 // the order in which they were enabled). Everything is on the main thread.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -42,6 +44,13 @@ public:
     static void RaycastAll(math::Vector2 screenPoint, std::vector<RaycastResult>& results);
     // The top-most target, or an invalid result.
     static RaycastResult RaycastTop(math::Vector2 screenPoint);
+
+    // The screen centre of the active UI object called `name` (or whose path ends with it, for
+    // "Panel/Button") that a click would reach: an interactable control, or a ray-cast target
+    // graphic. Objects the pointer reaches at their centre win over covered ones, upper canvases
+    // over lower. Nullopt when there is none (a non-interactable control does not count).
+    // Scripts' `click ui NAME` resolves through this.
+    static std::optional<math::Vector2> FindClickTarget(const std::string& name);
 
     // Layer canvases (root canvases and override-sorting ones) by draw order, lowest first.
     static std::vector<Canvas*> SortedCanvases();
