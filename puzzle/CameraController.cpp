@@ -1,6 +1,7 @@
 #include "puzzle/CameraController.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 
 using namespace pw::engine;

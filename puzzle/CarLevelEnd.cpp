@@ -40,7 +40,7 @@ void CarLevelEnd::LevelEndSequence(Puzzle* actualPuzzle, std::function<void()> a
                     if (Puzzle* q = puzzle.get()) q->gameObject().SetActive(false);
                     if (follower) {
                         follower->gameObject().SetActive(true);
-                        follower->SetFollowSpeed(15.0f);
+                        follower->followSpeed = 15.0f;
                     }
                     gameObject().scene().delayedCalls().Schedule(1.0f, [action] { if (action) action(); }, this, true);
                 });

@@ -7,6 +7,7 @@
 #include "puzzle/CameraController.h"
 #include "puzzle/CarLevelEnd.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
+#include "puzzle/ExplodedPuzzleUI.h"
 #include "puzzle/LevelEndEnvironment.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleAutoplayer.h"
@@ -22,6 +23,7 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<PuzzlePieceOrder>("PuzzlePieceOrder");
     TypeRegistry::Register<Puzzle>("Puzzle");
     TypeRegistry::Register<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame>("MiniGame.TestMiniGame.ExplodedPuzzleMiniGame");
+    TypeRegistry::Register<ExplodedPuzzleUI>("ExplodedPuzzleUI");
     TypeRegistry::Register<CarLevelEnd>("CarLevelEnd");
     TypeRegistry::Register<AnimatedLevelEndPuzzle>("AnimatedLevelEndPuzzle");
     TypeRegistry::Register<BurgerLevelEndAnimation>("BurgerLevelEndAnimation");

@@ -211,9 +211,9 @@ def look_at(eye, target):
     return [round(pitch, 3), round(yaw, 3), 0.0]
 
 
-def vcam(name, eye, target, priority, blend=1.0):
+def vcam(name, eye, target, priority, fov):
     return {"name": name, "position": r(eye), "rotation": look_at(eye, target),
-            "components": [{"type": "VirtualCamera", "priority": priority, "blendTime": blend}]}
+            "components": [{"type": "VirtualCamera", "priority": priority, "fieldOfView": fov}]}
 
 
 def build(level):
@@ -238,9 +238,10 @@ def build(level):
         {"name": "Camera", "position": r(eye), "rotation": look_at(eye, look),
          "components": [{"type": "Camera", "fieldOfView": cam.get("fov", 50), "nearClipPlane": 0.3,
                          "farClipPlane": 200, "clearFlags": "Skybox"},
+                        {"type": "CameraBrain", "blendStyle": "EaseInOut", "blendTime": 1.2},
                         {"type": "CameraController", "target": "Puzzle", "turn": False}]},
-        vcam("GameplayVCam", eye, look, 1),
-        vcam("LevelEndVCam", end_eye, end_look, 0, 1.2),
+        vcam("GameplayVCam", eye, look, 1, cam.get("fov", 50)),
+        vcam("LevelEndVCam", end_eye, end_look, 0, cam.get("fov", 50)),
         {"name": "Sun", "rotation": [50, -35, 0],
          "components": [{"type": "Light", "color": level.sky.get("sun", "#FFF4E0") if level.sky else "#FFF4E0",
                          "intensity": 1.05, "shadows": "Soft"}]},
@@ -268,7 +269,7 @@ def build(level):
         car = model_node(level, base[0])
         car_root = {"name": "DrivableCar", "active": False, "position": [0, 0, 0],
                     "components": [{"type": "SplineFollower", "points": cam["path"], "followSpeed": 0,
-                                    "loop": False, "faceAlongPath": True}],
+                                    "wrapMode": "Stop", "faceDirection": True}],
                     "children": [car]}
         children.append({"name": "CarEnd", "components": [{"type": "CarLevelEnd", "referenceCar": "DrivableCar"}]})
         children.append(car_root)
@@ -284,7 +285,8 @@ def build(level):
         model = {"name": "DancingModel", "active": False, "position": [0, 0, 0],
                  "components": [{"type": "AnimatedLevelEndPuzzle", "animatorController": "DancingModel",
                                  "finalY": level.dance_final_y},
-                                {"type": "Animator", "clips": {"Dance": "dance"}}],
+                                {"type": "Animator", "clips": [{"trigger": "Dance", "kind": "Dance", "speed": 1.6,
+                                                                 "amplitude": 1.0, "loop": True}]}],
                  "children": [model_node(level, b) for b in base]}
         children.append(model)
         game["hasAnimatedLevelEndModel"] = True
