@@ -1,6 +1,5 @@
 // Tween engine: one step of 10,000 live position tweens, and making plus killing 10,000 tweens
 // (the pool must not grow over rounds).
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -18,7 +17,7 @@ namespace {
 void BM_TweenStep10kPositionTweens(benchmark::State& state) {
     core::Engine engine;
     std::vector<core::Transform*> transforms;
-    for (int i = 0; i < 10000; ++i) transforms.push_back(&engine.scene().CreateGameObject("T" + std::to_string(i))->transform());
+    for (int i = 0; i < 10000; ++i) transforms.push_back(&engine.scene().CreateGameObject("Tweened")->transform());
     for (int i = 0; i < 10000; ++i)
         Transforms::Move(*transforms[i], {static_cast<float>(i), 1, 2}, 1e9f).SetLoops(-1, LoopType::Yoyo);
     TweenManager& tweens = TweenManager::Instance();
