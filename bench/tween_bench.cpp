@@ -17,7 +17,8 @@ namespace {
 void BM_TweenStep10kPositionTweens(benchmark::State& state) {
     core::Engine engine;
     std::vector<core::Transform*> transforms;
-    for (int i = 0; i < 10000; ++i) transforms.push_back(&engine.scene().CreateGameObject("Tweened")->transform());
+    for (int i = 0; i < 10000; ++i)
+        transforms.push_back(&engine.scene().CreateGameObject("Tweened")->transform());
     for (int i = 0; i < 10000; ++i)
         Transforms::Move(*transforms[i], {static_cast<float>(i), 1, 2}, 1e9f).SetLoops(-1, LoopType::Yoyo);
     TweenManager& tweens = TweenManager::Instance();
@@ -38,7 +39,8 @@ void BM_TweenCreateKill10k(benchmark::State& state) {
         made.clear();
         for (int i = 0; i < 10000; ++i) {
             float* v = &values[i];
-            made.push_back(Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetDelay(0.1f));
+            made.push_back(
+                Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetDelay(0.1f));
         }
         for (Tween& t : made) t.Kill();
         if (poolAfterFirst < 0) poolAfterFirst = tweens.PoolSize();

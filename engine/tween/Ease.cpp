@@ -14,11 +14,11 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBack = 1.70158f;
 
 constexpr std::array<const char*, 31> kNames = {
-    "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",     "OutQuad",      "InOutQuad",
-    "InCubic",    "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",   "InOutQuart",   "InQuint",
-    "OutQuint",   "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",
-    "InOutCirc",  "InBack",     "OutBack",      "InOutBack",  "InElastic",  "OutElastic",   "InOutElastic",
-    "InBounce",   "OutBounce",  "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce",  "InOutBounce"};
 
 float OutBounce(float t) {
     if (t < 1.0f / 2.75f) return 7.5625f * t * t;
@@ -33,7 +33,9 @@ float OutBounce(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // Elastic phase shift for amplitude `a` (at least 1) and period `p`.
 float ElasticShift(float& a, float p) {
@@ -52,19 +54,26 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
     const float s = overshoot != 0.0f ? overshoot : kBack;
     float a = overshoot;  // elastic amplitude; below 1 means 1
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.0f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
         case Ease::InOutQuad: {
             float u = t * 2.0f;
             if (u < 1.0f) return 0.5f * u * u;
             u -= 1.0f;
             return -0.5f * (u * (u - 2.0f) - 1.0f);
         }
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -75,7 +84,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             u -= 2.0f;
             return 0.5f * (u * u * u + 2.0f);
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             float u = t - 1.0f;
             return -(u * u * u * u - 1.0f);
@@ -86,7 +96,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             u -= 2.0f;
             return -0.5f * (u * u * u * u - 2.0f);
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             float u = t - 1.0f;
             return u * u * u * u * u + 1.0f;
@@ -97,14 +108,17 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             u -= 2.0f;
             return 0.5f * (u * u * u * u * u + 2.0f);
         }
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InExpo:
+            return std::pow(2.0f, 10.0f * (t - 1.0f));
+        case Ease::OutExpo:
+            return 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo: {
             float u = t * 2.0f;
             if (u < 1.0f) return 0.5f * std::pow(2.0f, 10.0f * (u - 1.0f));
             return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (u - 1.0f)));
         }
-        case Ease::InCirc: return -(std::sqrt(1.0f - t * t) - 1.0f);
+        case Ease::InCirc:
+            return -(std::sqrt(1.0f - t * t) - 1.0f);
         case Ease::OutCirc: {
             float u = t - 1.0f;
             return std::sqrt(1.0f - u * u);
@@ -115,7 +129,8 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             u -= 2.0f;
             return 0.5f * (std::sqrt(1.0f - u * u) + 1.0f);
         }
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1.0f) * t - s);
         case Ease::OutBack: {
             float u = t - 1.0f;
             return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -142,11 +157,14 @@ float Evaluate(Ease ease, float t, float overshoot, float period) {
             float p = period != 0.0f ? period : 0.3f * 1.5f;
             float sh = ElasticShift(a, p);
             float u = t * 2.0f - 1.0f;
-            if (u < 0.0f) return -0.5f * (a * std::pow(2.0f, 10.0f * u) * std::sin((u - sh) * (2.0f * kPi) / p));
+            if (u < 0.0f)
+                return -0.5f * (a * std::pow(2.0f, 10.0f * u) * std::sin((u - sh) * (2.0f * kPi) / p));
             return a * std::pow(2.0f, -10.0f * u) * std::sin((u - sh) * (2.0f * kPi) / p) * 0.5f + 1.0f;
         }
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5f) return InBounce(t * 2.0f) * 0.5f;
             return OutBounce(t * 2.0f - 1.0f) * 0.5f + 0.5f;
@@ -168,7 +186,8 @@ std::optional<Ease> EaseFromName(std::string_view name) {
 Ease EaseFromNameOr(std::string_view name, Ease fallback, std::string_view context) {
     if (auto e = EaseFromName(name)) return *e;
     std::string where = context.empty() ? std::string() : " in " + std::string(context);
-    core::Log::Error("Unknown ease \"" + std::string(name) + "\"" + where + "; using " + EaseName(fallback) + ".");
+    core::Log::Error("Unknown ease \"" + std::string(name) + "\"" + where + "; using " + EaseName(fallback) +
+                     ".");
     return fallback;
 }
 

@@ -10,16 +10,36 @@ namespace pw::engine::tween {
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
@@ -32,8 +52,8 @@ inline constexpr float kDefaultPeriod = 0.0f;
 // far it overshoots) and Elastic (its amplitude, at least 1); `period` shapes Elastic.
 float Evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
 
-const char* EaseName(Ease ease);                         // "OutBack"
-std::optional<Ease> EaseFromName(std::string_view name); // exact name; nullopt when unknown
+const char* EaseName(Ease ease);                          // "OutBack"
+std::optional<Ease> EaseFromName(std::string_view name);  // exact name; nullopt when unknown
 // Like EaseFromName but logs an error naming `context` and gives the default ease when unknown.
 Ease EaseFromNameOr(std::string_view name, Ease fallback = kDefaultEase, std::string_view context = {});
 

@@ -11,8 +11,9 @@ namespace pw::engine::tween::Transforms {
 
 namespace {
 
-
-Tween Bind(Tween t, Transform& tr) { return t.SetTarget(&tr); }
+Tween Bind(Tween t, Transform& tr) {
+    return t.SetTarget(&tr);
+}
 
 // Offsets along a path of keys at even times, joined by straight lines; ends at the last key.
 Vector3 AlongKeys(const std::vector<Vector3>& keys, float p) {
@@ -41,7 +42,8 @@ std::vector<Vector3> PunchKeys(Vector3 punch, int vibrato, float elasticity) {
 
 // Shake: `count` jumps, each roughly opposite the last (varied by up to `randomness` degrees),
 // scaled per axis by `strength`, fading when asked, ending at the start.
-std::vector<Vector3> ShakeKeys(float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+std::vector<Vector3> ShakeKeys(float duration, Vector3 strength, int vibrato, float randomness,
+                               bool fadeOut) {
     int count = std::max(2, static_cast<int>(std::lround(std::max(1, vibrato) * std::max(0.0f, duration))));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
     Vector3 dir = Quaternion::Euler(core::Random::Range(0.0f, 360.0f), core::Random::Range(0.0f, 360.0f), 0) *
@@ -50,8 +52,9 @@ std::vector<Vector3> ShakeKeys(float duration, Vector3 strength, int vibrato, fl
     keys.push_back({});
     for (int i = 0; i < count; ++i) {
         float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;
-        Vector3 axis = Vector3::Cross(dir, Vector3{core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f),
-                                                   core::Random::Range(-1.0f, 1.0f)});
+        Vector3 axis =
+            Vector3::Cross(dir, Vector3{core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f),
+                                        core::Random::Range(-1.0f, 1.0f)});
         float turn = core::Random::Range(-randomness, randomness);
         dir = axis.SqrMagnitude() > 1e-8f ? Quaternion::AngleAxis(turn, axis) * -dir : -dir;
         keys.push_back(Vector3::Scale(dir, strength) * fade);
@@ -73,50 +76,79 @@ Tween Offset(Transform& tr, float duration, Get get, Set set, std::shared_ptr<st
 }  // namespace
 
 Tween Move(Transform& t, Vector3 end, float duration) {
-    return Bind(Tween::To([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration), t);
+    return Bind(
+        Tween::To([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration), t);
 }
 
 Tween MoveX(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.position().x; },
-                          [&t](float v) { Vector3 p = t.position(); p.x = v; t.SetPosition(p); }, end, duration),
+                          [&t](float v) {
+                              Vector3 p = t.position();
+                              p.x = v;
+                              t.SetPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
 Tween MoveY(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.position().y; },
-                          [&t](float v) { Vector3 p = t.position(); p.y = v; t.SetPosition(p); }, end, duration),
+                          [&t](float v) {
+                              Vector3 p = t.position();
+                              p.y = v;
+                              t.SetPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
 Tween MoveZ(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.position().z; },
-                          [&t](float v) { Vector3 p = t.position(); p.z = v; t.SetPosition(p); }, end, duration),
+                          [&t](float v) {
+                              Vector3 p = t.position();
+                              p.z = v;
+                              t.SetPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
 Tween LocalMove(Transform& t, Vector3 end, float duration) {
-    return Bind(
-        Tween::To([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end, duration), t);
+    return Bind(Tween::To([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end,
+                          duration),
+                t);
 }
 
 Tween LocalMoveX(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.localPosition().x; },
-                          [&t](float v) { Vector3 p = t.localPosition(); p.x = v; t.SetLocalPosition(p); }, end,
-                          duration),
+                          [&t](float v) {
+                              Vector3 p = t.localPosition();
+                              p.x = v;
+                              t.SetLocalPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
 Tween LocalMoveY(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.localPosition().y; },
-                          [&t](float v) { Vector3 p = t.localPosition(); p.y = v; t.SetLocalPosition(p); }, end,
-                          duration),
+                          [&t](float v) {
+                              Vector3 p = t.localPosition();
+                              p.y = v;
+                              t.SetLocalPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
 Tween LocalMoveZ(Transform& t, float end, float duration) {
     return Bind(Tween::To([&t] { return t.localPosition().z; },
-                          [&t](float v) { Vector3 p = t.localPosition(); p.z = v; t.SetLocalPosition(p); }, end,
-                          duration),
+                          [&t](float v) {
+                              Vector3 p = t.localPosition();
+                              p.z = v;
+                              t.SetLocalPosition(p);
+                          },
+                          end, duration),
                 t);
 }
 
@@ -129,7 +161,8 @@ Tween Rotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode) {
 }
 
 Tween Rotate(Transform& t, Quaternion end, float duration) {
-    return Bind(Tween::To([&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); }, end, duration), t);
+    return Bind(
+        Tween::To([&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); }, end, duration), t);
 }
 
 Tween LocalRotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode) {
@@ -141,16 +174,20 @@ Tween LocalRotate(Transform& t, Vector3 endEuler, float duration, RotateMode mod
 }
 
 Tween LocalRotate(Transform& t, Quaternion end, float duration) {
-    return Bind(
-        Tween::To([&t] { return t.localRotation(); }, [&t](Quaternion q) { t.SetLocalRotation(q); }, end, duration),
-        t);
+    return Bind(Tween::To([&t] { return t.localRotation(); }, [&t](Quaternion q) { t.SetLocalRotation(q); },
+                          end, duration),
+                t);
 }
 
 Tween Scale(Transform& t, Vector3 end, float duration) {
-    return Bind(Tween::To([&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, end, duration), t);
+    return Bind(
+        Tween::To([&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, end, duration),
+        t);
 }
 
-Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
+Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vector3{end, end, end}, duration);
+}
 
 Tween PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Offset(
@@ -170,19 +207,22 @@ Tween PunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float
         std::make_shared<std::vector<Vector3>>(PunchKeys(punch, vibrato, elasticity)));
 }
 
-Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return Offset(
         t, duration, [&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); },
         std::make_shared<std::vector<Vector3>>(ShakeKeys(duration, strength, vibrato, randomness, fadeOut)));
 }
 
-Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return Offset(
         t, duration, [&t] { return t.localEulerAngles(); }, [&t](Vector3 e) { t.SetLocalEulerAngles(e); },
         std::make_shared<std::vector<Vector3>>(ShakeKeys(duration, strength, vibrato, randomness, fadeOut)));
 }
 
-Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato, float randomness,
+                 bool fadeOut) {
     return Offset(
         t, duration, [&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); },
         std::make_shared<std::vector<Vector3>>(ShakeKeys(duration, strength, vibrato, randomness, fadeOut)));
@@ -212,7 +252,8 @@ Tween Hop(Transform& tr, Vector3 end, float jumpPower, int numJumps, float durat
 
 Tween Jump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration) {
     return Hop(
-        t, end, jumpPower, numJumps, duration, [&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); });
+        t, end, jumpPower, numJumps, duration, [&t] { return t.position(); },
+        [&t](Vector3 v) { t.SetPosition(v); });
 }
 
 Tween LocalJump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration) {

@@ -22,7 +22,8 @@ Record* Live(TweenId id) {
 Record* Controllable(TweenId id, const char* call) {
     Record* r = Live(id);
     if (r && r->nested) {
-        core::Log::Warning(std::string("Tween ") + call + ": the tween belongs to a sequence; control the sequence instead.");
+        core::Log::Warning(std::string("Tween ") + call +
+                           ": the tween belongs to a sequence; control the sequence instead.");
         return nullptr;
     }
     return r;
@@ -59,7 +60,9 @@ Tween Make(A access, T end, float duration) {
 
 // ---- queries and control -----------------------------------------------------------------------
 
-bool TweenHandle::IsActive() const { return Live(id_) != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Live(id_) != nullptr;
+}
 
 bool TweenHandle::IsPlaying() const {
     Record* r = Live(id_);
@@ -93,7 +96,9 @@ float TweenHandle::Elapsed(bool includeLoops) const {
     if (!r) return 0;
     double t = std::max(0.0, r->position - r->delay);
     if (!includeLoops && r->duration > 0)
-        t = std::min(r->duration, t - static_cast<double>(std::min<int64_t>(r->completedLoops, std::max(0, r->loops - 1))) * r->duration);
+        t = std::min(r->duration, t - static_cast<double>(
+                                          std::min<int64_t>(r->completedLoops, std::max(0, r->loops - 1))) *
+                                          r->duration);
     return static_cast<float>(std::max(0.0, t));
 }
 
@@ -158,7 +163,8 @@ void TweenHandle::Goto(float time, bool andPlay) {
         return;
     }
     double to = r->delay + std::max(0.0, static_cast<double>(time));
-    TweenManager::Runner::Guarded(m, *r, [&] { TweenManager::Runner::MoveTo(m, *r, to, Fire::CompletionOnly); });
+    TweenManager::Runner::Guarded(m, *r,
+                                  [&] { TweenManager::Runner::MoveTo(m, *r, to, Fire::CompletionOnly); });
     if (Record* still = Live(id_)) still->paused = !andPlay;
 }
 
@@ -215,11 +221,21 @@ void TweenHandle::DoSetCallback(Callback which, std::function<void()> fn) {
     Record* r = Live(id_);
     if (!r) return;
     switch (which) {
-        case Callback::Start: r->onStart = std::move(fn); break;
-        case Callback::Update: r->onUpdate = std::move(fn); break;
-        case Callback::StepComplete: r->onStepComplete = std::move(fn); break;
-        case Callback::Complete: r->onComplete = std::move(fn); break;
-        case Callback::Kill: r->onKill = std::move(fn); break;
+        case Callback::Start:
+            r->onStart = std::move(fn);
+            break;
+        case Callback::Update:
+            r->onUpdate = std::move(fn);
+            break;
+        case Callback::StepComplete:
+            r->onStepComplete = std::move(fn);
+            break;
+        case Callback::Complete:
+            r->onComplete = std::move(fn);
+            break;
+        case Callback::Kill:
+            r->onKill = std::move(fn);
+            break;
     }
 }
 
@@ -242,7 +258,8 @@ Tween& Tween::From(bool relative) {
             [&](auto& acc) {
                 using A = std::decay_t<decltype(acc)>;
                 if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
-                    using T = std::conditional_t<std::is_same_v<A, EulerAccess>, Vector3, decltype(acc.get())>;
+                    using T =
+                        std::conditional_t<std::is_same_v<A, EulerAccess>, Vector3, decltype(acc.get())>;
                     Value4 current = Pack<T>(acc.get());
                     Value4 from = r->end;
                     if (relative) {
@@ -258,11 +275,16 @@ Tween& Tween::From(bool relative) {
                     r->end = current;
                     r->fromApplied = true;
                     if (acc.set) {
-                        if constexpr (std::is_same_v<T, float>) acc.set(from.v[0]);
-                        else if constexpr (std::is_same_v<T, Vector2>) acc.set({from.v[0], from.v[1]});
-                        else if constexpr (std::is_same_v<T, Vector3>) acc.set({from.v[0], from.v[1], from.v[2]});
-                        else if constexpr (std::is_same_v<T, Color>) acc.set({from.v[0], from.v[1], from.v[2], from.v[3]});
-                        else acc.set(Quaternion{from.v[0], from.v[1], from.v[2], from.v[3]});
+                        if constexpr (std::is_same_v<T, float>)
+                            acc.set(from.v[0]);
+                        else if constexpr (std::is_same_v<T, Vector2>)
+                            acc.set({from.v[0], from.v[1]});
+                        else if constexpr (std::is_same_v<T, Vector3>)
+                            acc.set({from.v[0], from.v[1], from.v[2]});
+                        else if constexpr (std::is_same_v<T, Color>)
+                            acc.set({from.v[0], from.v[1], from.v[2], from.v[3]});
+                        else
+                            acc.set(Quaternion{from.v[0], from.v[1], from.v[2], from.v[3]});
                     }
                 }
             },
@@ -289,7 +311,8 @@ Tween Tween::To(std::function<Quaternion()> get, std::function<void(Quaternion)>
                 float duration) {
     return Make(Access<Quaternion>{std::move(get), std::move(set)}, end, duration);
 }
-Tween Tween::ToEuler(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
+Tween Tween::ToEuler(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end,
+                     float duration) {
     return Make(EulerAccess{std::move(get), std::move(set)}, end, duration);
 }
 
@@ -359,8 +382,12 @@ int Tween::KillAll(bool complete) {
     return TweenManager::Instance().ForTarget(nullptr, [&](TweenId id) { TweenHandle(id).Kill(complete); });
 }
 
-int Tween::ActiveCount() { return TweenManager::Instance().ActiveCount(); }
-int Tween::PlayingCount() { return TweenManager::Instance().PlayingCount(); }
+int Tween::ActiveCount() {
+    return TweenManager::Instance().ActiveCount();
+}
+int Tween::PlayingCount() {
+    return TweenManager::Instance().PlayingCount();
+}
 
 // ---- sequences ---------------------------------------------------------------------------------
 
@@ -388,13 +415,16 @@ Record* Adoptable(Record& s, TweenId id, const char* call) {
     if (!c) return refuse("the tween is not active.");
     if (c == &s) return refuse("a sequence cannot contain itself.");
     if (c->nested) return refuse("the tween already belongs to a sequence.");
-    if (c->initialized || c->position > 0) return refuse("the tween has already started; add it before it plays.");
+    if (c->initialized || c->position > 0)
+        return refuse("the tween has already started; add it before it plays.");
     if (c->Infinite()) {
-        core::Log::Warning(std::string("Sequence ") + call + ": a nested tween cannot loop forever; it plays once.");
+        core::Log::Warning(std::string("Sequence ") + call +
+                           ": a nested tween cannot loop forever; it plays once.");
         c->loops = 1;
     }
     if (c->speedBased) {
-        core::Log::Warning(std::string("Sequence ") + call + ": a nested tween cannot be speed based; its value is seconds.");
+        core::Log::Warning(std::string("Sequence ") + call +
+                           ": a nested tween cannot be speed based; its value is seconds.");
         c->speedBased = false;
     }
     return c;
@@ -495,7 +525,8 @@ Sequence& Sequence::PrependCallback(std::function<void()> fn) {
 }
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> fn) {
-    if (Record* s = Building(id_, "InsertCallback")) AddItem(*s, std::max(0.0f, atTime), {}, 0, std::move(fn), false);
+    if (Record* s = Building(id_, "InsertCallback"))
+        AddItem(*s, std::max(0.0f, atTime), {}, 0, std::move(fn), false);
     return *this;
 }
 

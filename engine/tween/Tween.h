@@ -53,13 +53,13 @@ public:
     explicit TweenHandle(TweenId id) : id_(id) {}
 
     TweenId id() const { return id_; }
-    bool IsActive() const;        // alive (not killed, not finished and auto-killed)
-    bool IsPlaying() const;       // active and not paused
-    bool IsComplete() const;      // reached its end (only observable with SetAutoKill(false))
-    bool IsNested() const;        // owned by a sequence
+    bool IsActive() const;    // alive (not killed, not finished and auto-killed)
+    bool IsPlaying() const;   // active and not paused
+    bool IsComplete() const;  // reached its end (only observable with SetAutoKill(false))
+    bool IsNested() const;    // owned by a sequence
     float Duration(bool includeLoops = true) const;  // seconds without delay; -1: infinite loops
     float Delay() const;
-    float Elapsed(bool includeLoops = true) const;   // seconds played after the delay
+    float Elapsed(bool includeLoops = true) const;  // seconds played after the delay
     int CompletedLoops() const;
 
     void Kill(bool complete = false);  // OnKill fires; with `complete`, OnComplete fires first
@@ -67,7 +67,7 @@ public:
     void Pause();
     void Play();
     void TogglePause();
-    void Restart(bool includeDelay = true);  // back to the start values and playing
+    void Restart(bool includeDelay = true);       // back to the start values and playing
     void Goto(float time, bool andPlay = false);  // to `time` seconds after the delay (loops included)
 
     bool operator==(const TweenHandle& o) const { return id_ == o.id_; }
@@ -93,24 +93,54 @@ template <class Self>
 class TweenOptions : public TweenHandle {
 public:
     using TweenHandle::TweenHandle;
-    Self& SetDelay(float seconds) { DoSetDelay(seconds); return self(); }
+    Self& SetDelay(float seconds) {
+        DoSetDelay(seconds);
+        return self();
+    }
     Self& SetEase(Ease ease, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod) {
         DoSetEase(ease, overshoot, period);
         return self();
     }
     // A custom curve over normalised time: 0 should give 0 and 1 should give 1.
-    Self& SetEase(std::function<float(float)> curve) { DoSetCustomEase(std::move(curve)); return self(); }
-    Self& SetEase(const Curve& curve) { DoSetCustomEase(curve); return self(); }
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { DoSetLoops(loops, type); return self(); }
+    Self& SetEase(std::function<float(float)> curve) {
+        DoSetCustomEase(std::move(curve));
+        return self();
+    }
+    Self& SetEase(const Curve& curve) {
+        DoSetCustomEase(curve);
+        return self();
+    }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        DoSetLoops(loops, type);
+        return self();
+    }
     // Real time: unaffected by Time::timeScale (and still moving at time scale 0).
-    Self& SetUnscaledTime(bool unscaled = true) { DoSetUnscaledTime(unscaled); return self(); }
-    Self& SetAutoKill(bool autoKill) { DoSetAutoKill(autoKill); return self(); }
+    Self& SetUnscaledTime(bool unscaled = true) {
+        DoSetUnscaledTime(unscaled);
+        return self();
+    }
+    Self& SetAutoKill(bool autoKill) {
+        DoSetAutoKill(autoKill);
+        return self();
+    }
     // Binds the tween to an object: Tween::KillAll(target) kills it, and once the object is destroyed
     // the tween dies silently (no callbacks at all).
-    Self& SetTarget(const core::Object* target) { DoSetTarget(target); return self(); }
-    Self& SetTimeScale(float scale) { DoSetTimeScale(scale); return self(); }  // own speed factor
-    Self& OnStart(std::function<void()> fn) { DoSetCallback(Callback::Start, std::move(fn)); return self(); }
-    Self& OnUpdate(std::function<void()> fn) { DoSetCallback(Callback::Update, std::move(fn)); return self(); }
+    Self& SetTarget(const core::Object* target) {
+        DoSetTarget(target);
+        return self();
+    }
+    Self& SetTimeScale(float scale) {
+        DoSetTimeScale(scale);
+        return self();
+    }  // own speed factor
+    Self& OnStart(std::function<void()> fn) {
+        DoSetCallback(Callback::Start, std::move(fn));
+        return self();
+    }
+    Self& OnUpdate(std::function<void()> fn) {
+        DoSetCallback(Callback::Update, std::move(fn));
+        return self();
+    }
     Self& OnStepComplete(std::function<void()> fn) {
         DoSetCallback(Callback::StepComplete, std::move(fn));
         return self();
@@ -119,8 +149,14 @@ public:
         DoSetCallback(Callback::Complete, std::move(fn));
         return self();
     }
-    Self& OnKill(std::function<void()> fn) { DoSetCallback(Callback::Kill, std::move(fn)); return self(); }
-    Self& Paused() { Pause(); return self(); }  // made paused; Play() starts it
+    Self& OnKill(std::function<void()> fn) {
+        DoSetCallback(Callback::Kill, std::move(fn));
+        return self();
+    }
+    Self& Paused() {
+        Pause();
+        return self();
+    }  // made paused; Play() starts it
 
 private:
     Self& self() { return static_cast<Self&>(*this); }
@@ -132,8 +168,10 @@ public:
 
     // The generic form every shortcut builds on.
     static Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
-    static Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration);
-    static Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration);
+    static Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
+                    float duration);
+    static Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end,
+                    float duration);
     static Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
     // Rotations move along the shortest arc (slerp).
     static Tween To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, Quaternion end,
@@ -159,11 +197,11 @@ public:
     static bool IsTweening(const core::Object* target, bool alsoPaused = false);
     // Every tween there is.
     static int KillAll(bool complete = false);
-    static int ActiveCount();   // live top-level tweens and sequences
+    static int ActiveCount();  // live top-level tweens and sequences
     static int PlayingCount();
 
     // Options for value tweens (ignored on sequences); set them before the tween starts.
-    Tween& SetRelative(bool relative = true);    // the end is an offset from the start value
+    Tween& SetRelative(bool relative = true);      // the end is an offset from the start value
     Tween& SetSpeedBased(bool speedBased = true);  // the duration is units (or degrees) per second
     // Plays from the given end value to the current one; the value is set to it at once. With
     // `relative`, the from value is an offset from the current one.
@@ -177,9 +215,9 @@ public:
 
     // Adds a tween or a sequence (which then belongs to this sequence; its own control calls are
     // ignored). Add before the sequence starts; a tween already nested elsewhere is refused.
-    Sequence& Append(const TweenHandle& tween);         // after everything so far
-    Sequence& Join(const TweenHandle& tween);           // at the start of the last appended/inserted
-    Sequence& Prepend(const TweenHandle& tween);        // at the start, moving everything later
+    Sequence& Append(const TweenHandle& tween);   // after everything so far
+    Sequence& Join(const TweenHandle& tween);     // at the start of the last appended/inserted
+    Sequence& Prepend(const TweenHandle& tween);  // at the start, moving everything later
     Sequence& Insert(float atTime, const TweenHandle& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);

@@ -162,7 +162,9 @@ void TweenManager::Update(double delta, double unscaledDelta) {
 
 namespace {
 
-bool Live(const Record& r, uint64_t serial) { return r.serial == serial && r.alive; }
+bool Live(const Record& r, uint64_t serial) {
+    return r.serial == serial && r.alive;
+}
 
 template <class T>
 constexpr int Components() {
@@ -191,11 +193,16 @@ Value4 Pack(T v) {
 
 template <class T>
 T Unpack(const Value4& o) {
-    if constexpr (std::is_same_v<T, float>) return o.v[0];
-    else if constexpr (std::is_same_v<T, Vector2>) return {o.v[0], o.v[1]};
-    else if constexpr (std::is_same_v<T, Vector3>) return {o.v[0], o.v[1], o.v[2]};
-    else if constexpr (std::is_same_v<T, Color>) return {o.v[0], o.v[1], o.v[2], o.v[3]};
-    else return Quaternion{o.v[0], o.v[1], o.v[2], o.v[3]};
+    if constexpr (std::is_same_v<T, float>)
+        return o.v[0];
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return {o.v[0], o.v[1]};
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return {o.v[0], o.v[1], o.v[2]};
+    else if constexpr (std::is_same_v<T, Color>)
+        return {o.v[0], o.v[1], o.v[2], o.v[3]};
+    else
+        return Quaternion{o.v[0], o.v[1], o.v[2], o.v[3]};
 }
 
 Quaternion Power(Quaternion q, int64_t k) {
@@ -294,7 +301,8 @@ void TweenManager::Runner::Init(Record& r) {
                         r.start = Pack(acc.get());
                         if (r.relative) {
                             if constexpr (std::is_same_v<T, Quaternion>)
-                                r.end = Pack((Unpack<Quaternion>(r.start) * Unpack<Quaternion>(r.end)).Normalized());
+                                r.end = Pack(
+                                    (Unpack<Quaternion>(r.start) * Unpack<Quaternion>(r.end)).Normalized());
                             else
                                 for (int i = 0; i < Components<T>(); ++i) r.end.v[i] += r.start.v[i];
                         }
@@ -439,7 +447,8 @@ bool TweenManager::Runner::MoveSequence(TweenManager& m, Record& r, double tOld,
     return Live(r, serial);
 }
 
-bool TweenManager::Runner::Segment(TweenManager& m, Record& r, int64_t loop, double from, double to, Fire fire) {
+bool TweenManager::Runner::Segment(TweenManager& m, Record& r, int64_t loop, double from, double to,
+                                   Fire fire) {
     const bool reversed = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
     const bool inclusive = r.seqRewound && from == 0 && !reversed;
     r.seqRewound = false;
@@ -494,8 +503,7 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
             if (!backward && stop < it.start) continue;
             if (backward && !child->initialized) continue;
             const double local = std::clamp(stop - it.start, 0.0, it.length);
-            if (child->initialized && child->position == local && !(backward && child->complete))
-                continue;
+            if (child->initialized && child->position == local && !(backward && child->complete)) continue;
             MoveTo(m, *child, local, fire);
             if (!Live(s, serial)) return false;
         }

@@ -26,10 +26,10 @@ public:
     // Advances every playing top-level tween by `delta` (game time) or `unscaledDelta` (real time).
     void Update(double delta, double unscaledDelta);
 
-    int ActiveCount() const;    // live top-level tweens and sequences
+    int ActiveCount() const;  // live top-level tweens and sequences
     int PlayingCount() const;
     int PoolSize() const { return static_cast<int>(records_.size()); }  // records ever made
-    void Clear();               // kills everything without callbacks
+    void Clear();                                                       // kills everything without callbacks
 
     // Internal to the tween sources (TweenRecord.h defines these).
     struct Record;
@@ -47,12 +47,12 @@ private:
     void CompactActive();
 
     std::vector<std::unique_ptr<Record>> records_;
-    std::vector<uint32_t> free_;         // reusable slots
-    std::vector<uint32_t> dying_;        // killed while callbacks ran; freed afterwards
-    std::vector<TweenId> active_;        // top-level records in creation order
+    std::vector<uint32_t> free_;   // reusable slots
+    std::vector<uint32_t> dying_;  // killed while callbacks ran; freed afterwards
+    std::vector<TweenId> active_;  // top-level records in creation order
     int deadInActive_ = 0;
-    int depth_ = 0;                      // nesting of running callbacks / steps
-    uint64_t pass_ = 0;                  // steps so far; a record made during pass N first moves in N+1
+    int depth_ = 0;      // nesting of running callbacks / steps
+    uint64_t pass_ = 0;  // steps so far; a record made during pass N first moves in N+1
     static inline uint64_t nextSerial_ = 1;
     static inline TweenManager* cached_ = nullptr;
     static inline core::Engine* cachedEngine_ = nullptr;

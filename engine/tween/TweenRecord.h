@@ -3,8 +3,8 @@
 #pragma once
 #include <exception>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -39,11 +39,11 @@ struct Value4 {
 };
 
 struct TweenManager::Item {
-    double start = 0;     // seconds into the sequence
-    double length = 0;    // the child's delay plus all its loops; 0 for callbacks
-    TweenId child{};      // none for callbacks
+    double start = 0;   // seconds into the sequence
+    double length = 0;  // the child's delay plus all its loops; 0 for callbacks
+    TweenId child{};    // none for callbacks
     std::function<void()> callback;
-    int order = 0;        // insertion order, breaks ties of `start`
+    int order = 0;  // insertion order, breaks ties of `start`
 };
 
 struct TweenManager::Record {
@@ -115,7 +115,8 @@ public:
 private:
     static bool MoveSequence(TweenManager& m, Record& r, double tOld, double tNew, Fire fire);
     static bool Segment(TweenManager& m, Record& r, int64_t loop, double from, double to, Fire fire);
-    static bool Timeline(TweenManager& m, Record& s, double a, double b, bool backward, Fire fire, bool inclusive);
+    static bool Timeline(TweenManager& m, Record& s, double a, double b, bool backward, Fire fire,
+                         bool inclusive);
 };
 
 // Holds the manager's callback depth so records killed meanwhile are freed only afterwards.

@@ -19,7 +19,8 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
 }  // namespace
 
 TEST(QuaternionEuler, AppliesZThenXThenY) {
-    Quaternion composed = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(40, Vector3::right()) *
+    Quaternion composed = Quaternion::AngleAxis(30, Vector3::up()) *
+                          Quaternion::AngleAxis(40, Vector3::right()) *
                           Quaternion::AngleAxis(50, Vector3::forward());
     EXPECT_TRUE(Approximately(Quaternion::Euler(40, 30, 50), composed));
     // Left-handed, Y up, Z forward: yaw 90 turns forward to the right, pitch 90 looks down,
@@ -34,8 +35,8 @@ TEST(QuaternionEuler, BackToEulerIsInZeroTo360AndRoundTrips) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{-90, 0, 0}, {270, 0, 0}},   {{0, -45, 0}, {0, 315, 0}},
-        {{10, 20, 30}, {10, 20, 30}}, {{0, 0, -10}, {0, 0, 350}},   {{0, 360, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},         {{-90, 0, 0}, {270, 0, 0}},       {{0, -45, 0}, {0, 315, 0}},
+        {{10, 20, 30}, {10, 20, 30}},   {{0, 0, -10}, {0, 0, 350}},       {{0, 360, 0}, {0, 0, 0}},
         {{0, 720.5f, 0}, {0, 0.5f, 0}}, {{30, 200, 300}, {30, 200, 300}},
     };
     for (const Case& c : cases) {
@@ -67,7 +68,8 @@ TEST(QuaternionEuler, StraightUpOrDownFoldsRollIntoYaw) {
 }
 
 TEST(QuaternionLookRotation, ForwardAlongDirectionUpTowardsUp) {
-    const Vector3 dirs[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {1, 2, 3}, {-4, -1, 0.5f}, {0, 1, 0}, {0, -1, 0}};
+    const Vector3 dirs[] = {{0, 0, 1},      {1, 0, 0}, {0, 0, -1}, {1, 2, 3},
+                            {-4, -1, 0.5f}, {0, 1, 0}, {0, -1, 0}};
     for (Vector3 d : dirs) {
         Quaternion q = Quaternion::LookRotation(d);
         ExpectNear(q * Vector3::forward(), d.Normalized());
@@ -88,7 +90,8 @@ TEST(QuaternionSlerp, InterpolatesAlongTheShortestArc) {
     EXPECT_TRUE(Approximately(Quaternion::Slerp(a, b, 0), a));
     EXPECT_TRUE(Approximately(Quaternion::Slerp(a, b, 1), b));
     EXPECT_TRUE(Approximately(Quaternion::Slerp(a, b, 2), b));  // clamped
-    EXPECT_TRUE(Approximately(Quaternion::SlerpUnclamped(a, b, 2), Quaternion::AngleAxis(180, Vector3::up())));
+    EXPECT_TRUE(
+        Approximately(Quaternion::SlerpUnclamped(a, b, 2), Quaternion::AngleAxis(180, Vector3::up())));
     // The same rotation written negated still takes the short way.
     Quaternion negB{-b.x, -b.y, -b.z, -b.w};
     EXPECT_TRUE(Approximately(Quaternion::Slerp(a, negB, 0.5f), Quaternion::AngleAxis(45, Vector3::up())));

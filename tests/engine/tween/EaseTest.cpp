@@ -31,7 +31,9 @@ double OutBounceP(double t, double b, double c, double d) {
     t -= 2.625 / 2.75;
     return c * (7.5625 * t * t + .984375) + b;
 }
-double InBounceP(double t, double b, double c, double d) { return c - OutBounceP(d - t, 0, c, d) + b; }
+double InBounceP(double t, double b, double c, double d) {
+    return c - OutBounceP(d - t, 0, c, d) + b;
+}
 
 double InElasticP(double t, double b, double c, double d, double a = 0, double p = 0) {
     if (t == 0) return b;
@@ -80,19 +82,33 @@ struct Row {
 const double s = 1.70158;
 const Row kRows[] = {
     {Ease::Linear, [](double t, double b, double c, double d) { return c * t / d + b; }},
-    {Ease::InSine, [](double t, double b, double c, double d) { return -c * std::cos(t / d * (kPi / 2)) + c + b; }},
-    {Ease::OutSine, [](double t, double b, double c, double d) { return c * std::sin(t / d * (kPi / 2)) + b; }},
+    {Ease::InSine,
+     [](double t, double b, double c, double d) { return -c * std::cos(t / d * (kPi / 2)) + c + b; }},
+    {Ease::OutSine,
+     [](double t, double b, double c, double d) { return c * std::sin(t / d * (kPi / 2)) + b; }},
     {Ease::InOutSine,
      [](double t, double b, double c, double d) { return -c / 2 * (std::cos(kPi * t / d) - 1) + b; }},
-    {Ease::InQuad, [](double t, double b, double c, double d) { t /= d; return c * t * t + b; }},
-    {Ease::OutQuad, [](double t, double b, double c, double d) { t /= d; return -c * t * (t - 2) + b; }},
+    {Ease::InQuad,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return c * t * t + b;
+     }},
+    {Ease::OutQuad,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return -c * t * (t - 2) + b;
+     }},
     {Ease::InOutQuad,
      [](double t, double b, double c, double d) {
          if ((t /= d / 2) < 1) return c / 2 * t * t + b;
          --t;
          return -c / 2 * (t * (t - 2) - 1) + b;
      }},
-    {Ease::InCubic, [](double t, double b, double c, double d) { t /= d; return c * t * t * t + b; }},
+    {Ease::InCubic,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return c * t * t * t + b;
+     }},
     {Ease::OutCubic,
      [](double t, double b, double c, double d) {
          t = t / d - 1;
@@ -104,7 +120,11 @@ const Row kRows[] = {
          t -= 2;
          return c / 2 * (t * t * t + 2) + b;
      }},
-    {Ease::InQuart, [](double t, double b, double c, double d) { t /= d; return c * t * t * t * t + b; }},
+    {Ease::InQuart,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return c * t * t * t * t + b;
+     }},
     {Ease::OutQuart,
      [](double t, double b, double c, double d) {
          t = t / d - 1;
@@ -116,7 +136,11 @@ const Row kRows[] = {
          t -= 2;
          return -c / 2 * (t * t * t * t - 2) + b;
      }},
-    {Ease::InQuint, [](double t, double b, double c, double d) { t /= d; return c * t * t * t * t * t + b; }},
+    {Ease::InQuint,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return c * t * t * t * t * t + b;
+     }},
     {Ease::OutQuint,
      [](double t, double b, double c, double d) {
          t = t / d - 1;
@@ -128,10 +152,10 @@ const Row kRows[] = {
          t -= 2;
          return c / 2 * (t * t * t * t * t + 2) + b;
      }},
-    {Ease::InExpo,
-     [](double t, double b, double c, double d) { return t == 0 ? b : c * std::pow(2, 10 * (t / d - 1)) + b; }},
-    {Ease::OutExpo,
-     [](double t, double b, double c, double d) { return t == d ? b + c : c * (-std::pow(2, -10 * t / d) + 1) + b; }},
+    {Ease::InExpo, [](double t, double b, double c,
+                      double d) { return t == 0 ? b : c * std::pow(2, 10 * (t / d - 1)) + b; }},
+    {Ease::OutExpo, [](double t, double b, double c,
+                       double d) { return t == d ? b + c : c * (-std::pow(2, -10 * t / d) + 1) + b; }},
     {Ease::InOutExpo,
      [](double t, double b, double c, double d) {
          if (t == 0) return b;
@@ -139,7 +163,11 @@ const Row kRows[] = {
          if ((t /= d / 2) < 1) return c / 2 * std::pow(2, 10 * (t - 1)) + b;
          return c / 2 * (-std::pow(2, -10 * --t) + 2) + b;
      }},
-    {Ease::InCirc, [](double t, double b, double c, double d) { t /= d; return -c * (std::sqrt(1 - t * t) - 1) + b; }},
+    {Ease::InCirc,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return -c * (std::sqrt(1 - t * t) - 1) + b;
+     }},
     {Ease::OutCirc,
      [](double t, double b, double c, double d) {
          t = t / d - 1;
@@ -151,7 +179,11 @@ const Row kRows[] = {
          t -= 2;
          return c / 2 * (std::sqrt(1 - t * t) + 1) + b;
      }},
-    {Ease::InBack, [](double t, double b, double c, double d) { t /= d; return c * t * t * ((s + 1) * t - s) + b; }},
+    {Ease::InBack,
+     [](double t, double b, double c, double d) {
+         t /= d;
+         return c * t * t * ((s + 1) * t - s) + b;
+     }},
     {Ease::OutBack,
      [](double t, double b, double c, double d) {
          t = t / d - 1;

@@ -39,8 +39,8 @@ protected:
     }
 
     const std::vector<std::string> kInOrder = {
-        "seq.start", "first", "A.start",    "B.start", "B.complete", "D.start",      "A.complete",
-        "mid",       "D.complete", "C.start", "C.complete", "end",   "seq.complete", "seq.kill"};
+        "seq.start", "first",      "A.start", "B.start",    "B.complete", "D.start",      "A.complete",
+        "mid",       "D.complete", "C.start", "C.complete", "end",        "seq.complete", "seq.kill"};
 };
 
 }  // namespace
@@ -105,8 +105,8 @@ TEST_F(TweenSequence, RestartLoopsReplayTheWholeTimeline) {
     EXPECT_NEAR(a, 0.25f, 1e-5f);
     Step(1, 10);
     EXPECT_EQ(a, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"zero", "end", "step", "zero", "end", "step", "zero", "end", "step",
-                                             "done"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"zero", "end", "step", "zero", "end", "step", "zero", "end",
+                                             "step", "done"}));
     EXPECT_FALSE(s.IsActive());
 }
 
@@ -167,8 +167,8 @@ TEST_F(TweenSequence, CompleteFiresWhatIsLeftAndGotoJumpsSilently) {
     Step(1, 0.6);
     log.clear();
     s.Complete();
-    EXPECT_EQ(log, (std::vector<std::string>{"D.start", "A.complete", "mid", "D.complete", "C.start", "C.complete",
-                                             "end", "seq.complete", "seq.kill"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"D.start", "A.complete", "mid", "D.complete", "C.start",
+                                             "C.complete", "end", "seq.complete", "seq.kill"}));
 
     log.clear();
     a = b = c = d = 0;

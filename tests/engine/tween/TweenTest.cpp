@@ -51,7 +51,8 @@ TEST_F(TweenBasics, EveryValueKindInterpolatesAndEndsExactly) {
     Color c = Color::black();
     Quaternion q = Quaternion::identity();
     Tween::To([&] { return v2; }, [&](Vector2 x) { v2 = x; }, Vector2{3, -2}, 1).SetEase(Ease::Linear);
-    Tween::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3{0.3f, 0.6f, 0.9f}, 1).SetEase(Ease::Linear);
+    Tween::To([&] { return v3; }, [&](Vector3 x) { v3 = x; }, Vector3{0.3f, 0.6f, 0.9f}, 1)
+        .SetEase(Ease::Linear);
     Tween::To([&] { return c; }, [&](Color x) { c = x; }, Color(1, 0.5f, 0.25f, 0), 1).SetEase(Ease::Linear);
     Quaternion end = Quaternion::Euler(0, 90, 0);
     Tween::To([&] { return q; }, [&](Quaternion x) { q = x; }, end, 1).SetEase(Ease::Linear);
@@ -134,7 +135,9 @@ TEST_F(TweenBasics, ValueAndProgressHaveNoOwner) {
     Tween::Value(10, 20, 1, [&](float x) { seen.push_back(x); }).SetEase(Ease::Linear);
     float startSeen = -1, progress = -1;
     float source = 3;
-    Tween::Progress(1, [&](float p) { progress = p; }, [&] { startSeen = source; }).SetDelay(0.25f);
+    Tween::Progress(
+        1, [&](float p) { progress = p; }, [&] { startSeen = source; })
+        .SetDelay(0.25f);
     source = 9;
     Step(1, 0.5);
     Step(1, 0.5);
@@ -186,9 +189,10 @@ TEST_F(TweenLoops, YoyoWithAnEvenCountEndsExactlyOnTheStartAndEasesBackwards) {
 TEST_F(TweenLoops, InfiniteLoopsRunUntilKilledAndCountLoopsInOneBigStep) {
     float v = 0;
     int steps = 0;
-    Tween t = FloatTo(v, 1, 0.5f).SetLoops(-1, LoopType::Incremental).SetEase(Ease::Linear).OnStepComplete([&] {
-        ++steps;
-    });
+    Tween t =
+        FloatTo(v, 1, 0.5f).SetLoops(-1, LoopType::Incremental).SetEase(Ease::Linear).OnStepComplete([&] {
+            ++steps;
+        });
     Step(1, 10.25);
     EXPECT_EQ(steps, 20);
     EXPECT_EQ(t.CompletedLoops(), 20);
@@ -218,7 +222,8 @@ TEST_F(TweenTime, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
 
 TEST_F(TweenTime, ScaledDelayedCallWaitsForGameTimeAndOwnTimeScaleSpeedsUp) {
     bool called = false;
-    Tween::DelayedCall(0.5f, [&] { called = true; }, false);
+    Tween::DelayedCall(
+        0.5f, [&] { called = true; }, false);
     float fast = 0;
     FloatTo(fast, 1, 1).SetEase(Ease::Linear).SetTimeScale(2);
     core::Time::SetTimeScale(0);
@@ -253,7 +258,8 @@ TEST_F(TweenCallbacks, FireInOrderEachOnce) {
     Step(1, 0.5);
     Step(1, 0.5);
     Step(1, 5);
-    std::vector<std::string> want = {"start", "update", "update", "step", "update", "step", "complete", "kill"};
+    std::vector<std::string> want = {"start",  "update", "update",   "step",
+                                     "update", "step",   "complete", "kill"};
     EXPECT_EQ(log, want);
 }
 
@@ -384,7 +390,7 @@ TEST_F(TweenSafety, CallbacksMayMakeKillAndCompleteTweens) {
     Tween ta;
     ta = FloatTo(a, 1, 1).OnUpdate([&] {
         tb.Kill();
-        ta.Kill();  // kills itself while its own callback runs
+        ta.Kill();                                       // kills itself while its own callback runs
         for (int i = 0; i < 100; ++i) FloatTo(c, 1, 1);  // pool grows during the callback
     });
     Step(1);
@@ -400,7 +406,8 @@ TEST_F(TweenSafety, ThrowingCallbacksAndSettersAreLoggedNotPropagated) {
     core::Log::ResetCounts();
     float v = 0;
     FloatTo(v, 1, 1).OnUpdate([] { throw std::runtime_error("boom"); });
-    Tween bad = Tween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1.0f);
+    Tween bad =
+        Tween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1.0f);
     EXPECT_NO_THROW(Step(2));
     EXPECT_GT(v, 0);
     EXPECT_FALSE(bad.IsActive());
