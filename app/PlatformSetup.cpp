@@ -1,19 +1,129 @@
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/Setup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 
 namespace pw::app {
 
 using namespace pw::engine::core;
+namespace render = pw::engine::render;
 
-int RunFrames(Engine& engine, const Options& options) {
-    const double step = 1.0 / 60.0;
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr double kDemoLead = 1.5;  // headless: seconds of warm-up for the showcase before a screenshot
+
+bool SaveScreenshot(render::Renderer& renderer, const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer.ReadPixels(rgba, w, h)) {
+        std::fprintf(stderr, "piecewise: could not read the frame back for the screenshot\n");
+        return false;
+    }
+    std::string error;
+    if (!render::WritePng(path, rgba, w, h, error)) {
+        std::fprintf(stderr, "piecewise: %s\n", error.c_str());
+        return false;
+    }
+    Log::Info("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " saved to " + path + " at " +
+              std::to_string(Time::time()) + " s");
+    return true;
+}
+
+bool ShotDue(const Options& o) { return !o.screenshot.empty() && Time::timeAsDouble() + 1e-9 >= o.screenshotAt; }
+
+int RunHeadless(Engine& engine, const Options& options) {
+    bool wantShot = !options.screenshot.empty();
+    std::unique_ptr<render::OffscreenContext> context;
+    render::Renderer* renderer = nullptr;
+    if (wantShot) {
+        std::string error;
+        context = render::OffscreenContext::Create(error);
+        if (!context) {
+            std::fprintf(stderr, "piecewise: cannot render a headless screenshot: %s\n", error.c_str());
+            return 2;
+        }
+        renderer = &engine.GetOrAddService<render::Renderer>();
+        if (!renderer->InitGl(error)) {
+            std::fprintf(stderr, "piecewise: the offscreen renderer failed to start: %s\n", error.c_str());
+            return 2;
+        }
+        renderer->SetCheckErrors(true);
+    } else {
+        engine.GetOrAddService<render::Renderer>();  // hidden followers and the overlay key, no GL
+    }
+    render::DemoScene demo;
     while (!Application::QuitRequested()) {
         if (options.frames > 0 && Time::frameCount() >= options.frames) break;
-        engine.Step(step);
+        if (wantShot && Time::timeAsDouble() + kDemoLead >= options.screenshotAt) demo.Sync(engine.scene());
+        engine.Step(kStep);
+        if (wantShot && ShotDue(options)) {
+            demo.Sync(engine.scene());
+            renderer->RenderFrame();
+            bool ok = SaveScreenshot(*renderer, options.screenshot);
+            if (renderer->glErrorCount() > 0) Log::Error("GL errors were reported while rendering the screenshot.");
+            return ok ? 0 : 1;
+        }
     }
     return Application::ExitCode();
+}
+
+int RunWindow(Engine& engine, const Options& options) {
+    std::string error;
+    auto window = engine::platform::Window::Open("Piecewise", options.width, options.height, &engine.scene(), error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "piecewise: %s. Run with --headless to play without a window, or check the display.\n",
+                     error.c_str());
+        return 2;
+    }
+    auto& renderer = engine.GetOrAddService<render::Renderer>();
+    if (!renderer.InitGl(error)) {
+        std::fprintf(stderr, "piecewise: the renderer failed to start: %s. Try --headless.\n", error.c_str());
+        return 2;
+    }
+    renderer.SetAutoRender(true);
+    renderer.SetCheckErrors(options.debug || Application::isDebugBuild());
+    render::DemoScene demo;
+    auto last = std::chrono::steady_clock::now();
+    bool first = true;
+    while (!Application::QuitRequested()) {
+        if (options.frames > 0 && Time::frameCount() >= options.frames) break;
+        window->PollEvents();
+        if (window->ShouldClose()) Application::Quit(0);
+        if (Application::QuitRequested()) break;
+        auto now = std::chrono::steady_clock::now();
+        double dt = first ? kStep : std::chrono::duration<double>(now - last).count();
+        first = false;
+        last = now;
+        if (dt > 0.1) dt = 0.1;  // a stall (dragging the window) does not jump the game
+        demo.Sync(engine.scene());
+        engine.Step(dt);
+        if (ShotDue(options)) return SaveScreenshot(renderer, options.screenshot) ? 0 : 1;
+        renderer.Present(window->framebufferWidth(), window->framebufferHeight());
+        window->SwapBuffers();
+    }
+    return Application::ExitCode();
+}
+
+}  // namespace
+
+int RunFrames(Engine& engine, const Options& options) {
+    Screen::Set(options.width, options.height, Screen::dpi());
+    return options.headless ? RunHeadless(engine, options) : RunWindow(engine, options);
 }
 
 }  // namespace pw::app

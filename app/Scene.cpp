@@ -2,6 +2,8 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UITypes.h"
+#include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
@@ -17,6 +19,8 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
 void RegisterAllTypes() {
     engine::core::RegisterCoreTypes();
     engine::physics::RegisterPhysicsTypes();
+    engine::ui::RegisterUITypes();
+    engine::render::RegisterRenderTypes();
     Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
     Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
     RegisterGameTypes();

@@ -1,0 +1,97 @@
+#include "engine/render/GlContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
+#include "engine/render/Gl.h"
+
+namespace pw::engine::render {
+
+std::string DrainGlErrors() {
+    std::string out;
+    for (int guard = 0; guard < 16; ++guard) {
+        GLenum e = glGetError();
+        if (e == GL_NO_ERROR) break;
+        const char* name = "GL_ERROR";
+        switch (e) {
+            case GL_INVALID_ENUM: name = "GL_INVALID_ENUM"; break;
+            case GL_INVALID_VALUE: name = "GL_INVALID_VALUE"; break;
+            case GL_INVALID_OPERATION: name = "GL_INVALID_OPERATION"; break;
+            case GL_INVALID_FRAMEBUFFER_OPERATION: name = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
+            case GL_OUT_OF_MEMORY: name = "GL_OUT_OF_MEMORY"; break;
+            default: break;
+        }
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
+    const char* exts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!exts || !std::strstr(exts, "EGL_MESA_platform_surfaceless")) {
+        error = "EGL has no surfaceless platform (no EGL_MESA_platform_surfaceless); offscreen rendering "
+                "is not available on this machine";
+        return nullptr;
+    }
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        error = "EGL lacks eglGetPlatformDisplayEXT; offscreen rendering is not available";
+        return nullptr;
+    }
+    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
+        error = "could not initialise an EGL surfaceless display (no GPU or software renderer found)";
+        return nullptr;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        eglTerminate(dpy);
+        error = "EGL cannot bind the OpenGL ES API";
+        return nullptr;
+    }
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
+                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count == 0) {
+        const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+        if (!eglChooseConfig(dpy, anyAttribs, &config, 1, &count) || count == 0) config = nullptr;
+    }
+    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, ctxAttribs);
+    if (ctx == EGL_NO_CONTEXT) {
+        eglTerminate(dpy);
+        error = "could not create an OpenGL ES 3 context on the EGL surfaceless display";
+        return nullptr;
+    }
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        eglDestroyContext(dpy, ctx);
+        eglTerminate(dpy);
+        error = "could not make the offscreen OpenGL ES context current";
+        return nullptr;
+    }
+    std::unique_ptr<OffscreenContext> c(new OffscreenContext());
+    c->display_ = dpy;
+    c->context_ = ctx;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    c->renderer_ = name ? name : "unknown";
+    return c;
+}
+
+void OffscreenContext::MakeCurrent() {
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                   static_cast<EGLContext>(context_));
+}
+
+OffscreenContext::~OffscreenContext() {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(dpy, static_cast<EGLContext>(context_));
+    eglTerminate(dpy);
+}
+
+}  // namespace pw::engine::render

@@ -1,0 +1,50 @@
+// Primitive meshes built in code, so level objects can be made of parts described in data. Every
+// mesh is centred on its origin, has outward normals and UVs, and faces wound so that triangles
+// seen from outside are clockwise on screen. Primitives::Get caches meshes by their description.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Types.h"
+#include "engine/render/Mesh.h"
+
+namespace pw::engine::render {
+
+enum class PrimitiveShape { Box, RoundedBox, Sphere, Cylinder, Cone, Capsule, Torus, Plane, Quad };
+
+// A primitive as data ({"shape":"roundedBox","size":[1,0.5,1],"radius":0.1}). `size` is the
+// bounding size (a sphere uses size.x as its diameter; a torus size.x as its outer diameter and
+// `radius` as the tube radius); `segments` sets the smoothness of curved parts.
+struct MeshShape {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Vector3 size{1, 1, 1};
+    float radius = 0.1f;
+    int segments = 0;  // 0: a sensible default per shape
+
+    static void Reflect(core::Fields<MeshShape>& f);
+    bool operator==(const MeshShape&) const = default;
+    std::string Key() const;
+};
+
+namespace Primitives {
+
+std::shared_ptr<Mesh> Box(Vector3 size);
+std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments = 4);
+std::shared_ptr<Mesh> Sphere(float diameter, int segments = 24);
+std::shared_ptr<Mesh> Cylinder(float diameter, float height, int segments = 32);
+std::shared_ptr<Mesh> Cone(float diameter, float height, int segments = 32);
+std::shared_ptr<Mesh> Capsule(float diameter, float height, int segments = 24);
+std::shared_ptr<Mesh> Torus(float outerDiameter, float tubeRadius, int segments = 32);
+std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 4);  // facing +Y
+std::shared_ptr<Mesh> Quad(float width, float height);                        // facing -Z
+
+std::shared_ptr<Mesh> Build(const MeshShape& shape);
+// Cached by the shape's description; built on first use.
+std::shared_ptr<Mesh> Get(const MeshShape& shape);
+void ClearCache();
+
+}  // namespace Primitives
+}  // namespace pw::engine::render
+
+PW_ENUM_NAMES(pw::engine::render::PrimitiveShape, {"box", 0}, {"roundedBox", 1}, {"sphere", 2}, {"cylinder", 3},
+              {"cone", 4}, {"capsule", 5}, {"torus", 6}, {"plane", 7}, {"quad", 8})

@@ -1,0 +1,524 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SplineFollower.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UIPass.h"
+
+namespace pw::engine::render {
+
+using core::Camera;
+using math::Matrix4x4;
+using math::Quaternion;
+using math::Vector3;
+
+namespace {
+
+struct Plane4 {
+    float a, b, c, d;
+};
+
+// Frustum planes (inward) of a view-projection matrix.
+std::array<Plane4, 6> FrustumPlanes(const Matrix4x4& m) {
+    auto row = [&](int r) { return std::array<float, 4>{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    std::array<Plane4, 6> p{};
+    for (int i = 0; i < 6; ++i) {
+        const auto& r = i < 2 ? r0 : (i < 4 ? r1 : r2);
+        float s = (i % 2 == 0) ? 1.0f : -1.0f;
+        Plane4 q{r3[0] + s * r[0], r3[1] + s * r[1], r3[2] + s * r[2], r3[3] + s * r[3]};
+        float len = std::sqrt(q.a * q.a + q.b * q.b + q.c * q.c);
+        if (len > 0) q = {q.a / len, q.b / len, q.c / len, q.d / len};
+        p[static_cast<size_t>(i)] = q;
+    }
+    return p;
+}
+
+bool SphereVisible(const std::array<Plane4, 6>& planes, Vector3 c, float r) {
+    for (const Plane4& p : planes)
+        if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
+    return true;
+}
+
+std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
+    Matrix4x4 inv = model.Inverse().Transpose();
+    return {inv.at(0, 0), inv.at(1, 0), inv.at(2, 0), inv.at(0, 1), inv.at(1, 1),
+            inv.at(2, 1), inv.at(0, 2), inv.at(1, 2), inv.at(2, 2)};
+}
+
+Vector3 Rgb(math::Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct Renderer::Impl {
+    Program lit, outline, shadow, sky, sprite;
+    UIPass ui;
+    RenderTarget target;
+    ShadowMap shadowMap;
+    DynamicBuffer spriteBuffer;
+    GLuint emptyVao = 0;
+    bool haveShadows = false;
+    Matrix4x4 lightViewProj;
+    Vector3 sunDir{0.3f, 0.8f, -0.5f};  // towards the sun
+    Vector3 sunColor{1, 1, 1};
+    float shadowStrength = 0.6f;
+    std::vector<SpriteVertex> spriteVerts;
+    std::vector<uint32_t> spriteIdx;
+    struct Item {
+        MeshRenderer* renderer;
+        Material* material;
+        GpuMesh* mesh;
+        float distance;
+        int queue;
+    };
+    std::vector<Item> items;
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    if (!current_) current_ = this;
+}
+
+Renderer::~Renderer() {
+    if (current_ == this) current_ = nullptr;
+}
+
+bool Renderer::InitGl(std::string& error) {
+    Impl& s = *impl_;
+    NewGlEpoch();
+    bool ok = s.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, error) &&
+              s.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error) &&
+              s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
+              s.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) &&
+              s.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error) &&
+              s.ui.Init(error);
+    if (!ok) return false;
+    glGenVertexArrays(1, &s.emptyVao);
+    s.spriteBuffer.Init(true);
+    std::string e = DrainGlErrors();
+    if (!e.empty()) {
+        error = "GL errors while setting up the renderer: " + e;
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void Renderer::Step(core::Phase phase) {
+    if (phase != core::Phase::Render) return;
+    // Hidden spline followers hold their start pose whether or not anything is drawn.
+    SplineFollower::PoseHidden();
+    DebugOverlay::Tick();
+    if (autoRender_ && ready_) RenderFrame();
+}
+
+namespace {
+
+void SetLitCommon(Program& p, const Renderer::Impl& s, Vector3 cameraPos, const Matrix4x4& viewProj) {
+    p.Use();
+    p.SetMat4("uViewProj", viewProj);
+    p.SetVec3("uCameraPos", cameraPos);
+    p.SetVec3("uSunDir", s.sunDir);
+    p.SetVec3("uSunColor", s.sunColor);
+    float k = RenderSettings::ambientIntensity();
+    Vector3 sky, eq, ground;
+    switch (RenderSettings::ambientMode()) {
+        case AmbientMode::Trilight:
+            sky = Rgb(RenderSettings::ambientSkyColor());
+            eq = Rgb(RenderSettings::ambientEquatorColor());
+            ground = Rgb(RenderSettings::ambientGroundColor());
+            break;
+        case AmbientMode::Skybox: {
+            auto m = RenderSettings::skybox();
+            sky = Rgb(m ? m->GetColor("_TopColor", RenderSettings::skyTopColor()) : RenderSettings::skyTopColor());
+            eq = Rgb(m ? m->GetColor("_HorizonColor", RenderSettings::skyHorizonColor())
+                       : RenderSettings::skyHorizonColor());
+            ground = Rgb(m ? m->GetColor("_BottomColor", RenderSettings::skyBottomColor())
+                           : RenderSettings::skyBottomColor()) * 0.6f;
+            break;
+        }
+        default: sky = eq = ground = Rgb(RenderSettings::ambientLight()); break;
+    }
+    p.SetVec3("uAmbSky", sky * k);
+    p.SetVec3("uAmbEquator", eq * k);
+    p.SetVec3("uAmbGround", ground * k);
+    int fogMode = RenderSettings::fog() ? static_cast<int>(RenderSettings::fogMode()) : 0;
+    p.SetInt("uFogMode", fogMode);
+    p.SetVec3("uFogColor", Rgb(RenderSettings::fogColor()));
+    p.SetVec3("uFogParams", {RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                             RenderSettings::fogDensity()});
+    p.SetInt("uShadowOn", s.haveShadows ? 1 : 0);
+    p.SetMat4("uLightViewProj", s.lightViewProj);
+    p.SetFloat("uShadowStrength", s.shadowStrength);
+    float texel = s.shadowMap.size > 0 ? 1.0f / static_cast<float>(s.shadowMap.size) : 0.0f;
+    p.SetVec2("uShadowTexel", {texel, texel});
+    p.SetInt("uShadowMap", 1);
+    p.SetInt("uMainTex", 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowMap.texture);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace
+
+void Renderer::RenderFrame() {
+    if (!ready_) return;
+    auto start = std::chrono::steady_clock::now();
+    Impl& s = *impl_;
+    stats_ = FrameStats{};
+    int width = std::max(1, core::Screen::width()), height = std::max(1, core::Screen::height());
+    s.target.Ensure(width, height, msaa_);
+
+    // Sun.
+    Light* sun = RenderSettings::EffectiveSun();
+    if (sun) {
+        s.sunDir = (-sun->direction()).Normalized();
+        s.sunColor = Rgb(sun->color) * sun->intensity;
+        s.shadowStrength = sun->shadows == LightShadows::None ? 0.0f : sun->shadowStrength;
+    } else {
+        s.sunDir = Vector3{0.3f, 0.8f, -0.5f}.Normalized();
+        s.sunColor = {0.9f, 0.9f, 0.9f};
+        s.shadowStrength = 0;
+    }
+
+    s.ui.Build(width, height);
+    std::vector<Camera*> cameras = Camera::allCameras();
+    Camera* mainCam = Camera::main();
+
+    // Shadow map, fitted around the casters the main camera can see.
+    s.haveShadows = false;
+    if (RenderSettings::shadows() && sun && s.shadowStrength > 0 && mainCam) {
+        math::Bounds casters;
+        bool any = false;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!r->castShadows || !((mainCam->cullingMask >> r->gameObject().layer()) & 1u)) continue;
+            Material* m = r->drawnMaterial();
+            if (!m || m->blend != BlendMode::Opaque) continue;
+            math::Bounds b = r->worldBounds();
+            if (!any) casters = b, any = true;
+            else casters.Encapsulate(b);
+        }
+        if (any) {
+            Vector3 centre = casters.center;
+            float radius = casters.extents.Magnitude() + 0.5f;
+            if (radius > 30.0f) {
+                centre = mainCam->transform().position() + mainCam->transform().forward() * 12.0f;
+                radius = 30.0f;
+            }
+            Vector3 dir = -s.sunDir;
+            Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+            Matrix4x4 view = Matrix4x4::TRS(centre - dir * (radius * 2.0f), rot, Vector3::one()).Inverse();
+            Matrix4x4 proj = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.05f, radius * 4.0f);
+            s.lightViewProj = proj * view;
+            s.shadowMap.Ensure(shadowSize_);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
+            glViewport(0, 0, s.shadowMap.size, s.shadowMap.size);
+            glDisable(GL_SCISSOR_TEST);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            s.shadow.Use();
+            s.shadow.SetMat4("uViewProj", s.lightViewProj);
+            for (MeshRenderer* r : MeshRenderer::All()) {
+                if (!r->castShadows || !((mainCam->cullingMask >> r->gameObject().layer()) & 1u)) continue;
+                Material* m = r->drawnMaterial();
+                if (!m || m->blend != BlendMode::Opaque) continue;
+                MeshFilter* f = r->filter();
+                if (!f || !f->mesh()) continue;
+                GpuMesh* g = GpuMesh::For(*f->mesh());
+                s.shadow.SetMat4("uModel", r->transform().LocalToWorld());
+                g->Draw();
+                ++stats_.drawCalls;
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            s.haveShadows = true;
+        }
+    }
+    if (!s.haveShadows) s.shadowMap.Ensure(1);  // a valid texture for the sampler
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    auto drawSky = [&](const Matrix4x4& viewProj) {
+        auto m = RenderSettings::skybox();
+        math::Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor(),
+                    bot = RenderSettings::skyBottomColor();
+        float exponent = 0.8f;
+        if (m) {
+            math::Color tint = m->GetColor("_Tint", m->color());
+            top = m->GetColor("_TopColor", tint);
+            hor = m->GetColor("_HorizonColor", tint);
+            bot = m->GetColor("_BottomColor", tint);
+            exponent = m->GetFloat("_Exponent", exponent);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        s.sky.Use();
+        s.sky.SetMat4("uInvViewProj", viewProj.Inverse());
+        s.sky.SetVec3("uTop", Rgb(top));
+        s.sky.SetVec3("uHorizon", Rgb(hor));
+        s.sky.SetVec3("uBottom", Rgb(bot));
+        s.sky.SetFloat("uExponent", std::max(0.05f, exponent));
+        s.sky.SetVec3("uSunDir", s.sunDir);
+        s.sky.SetVec3("uSunColor", sun ? s.sunColor : Vector3{});
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+    };
+
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Matrix4x4 proj = Matrix4x4::Perspective(60, float(width) / float(height), 0.3f, 100.0f);
+        Matrix4x4 view = Matrix4x4::TRS({0, 1, -10}, Quaternion::Euler(-5, 0, 0), Vector3::one()).Inverse();
+        drawSky(proj * view);
+    }
+
+    for (Camera* cam : cameras) {
+        ++stats_.cameras;
+        math::Rect pr = cam->pixelRect();
+        int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+        int vw = std::max(1, static_cast<int>(std::lround(pr.width))), vh = std::max(1, static_cast<int>(std::lround(pr.height)));
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        Matrix4x4 view = cam->worldToCameraMatrix();
+        Matrix4x4 viewProj = cam->projectionMatrix() * view;
+        Vector3 camPos = cam->transform().position();
+        switch (cam->clearFlags) {
+            case core::CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(viewProj);
+                break;
+            case core::CameraClear::SolidColor: {
+                math::Color c = cam->backgroundColor;
+                glClearColor(c.r, c.g, c.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case core::CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case core::CameraClear::Nothing: break;
+        }
+
+        auto planes = FrustumPlanes(viewProj);
+        s.items.clear();
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            if (!((cam->cullingMask >> r->gameObject().layer()) & 1u)) continue;
+            if (s.ui.IsUiObject(r->gameObject())) continue;
+            Material* m = r->drawnMaterial();
+            MeshFilter* f = r->filter();
+            if (!m || !f || !f->mesh() || f->mesh()->indices.empty()) continue;
+            math::Bounds b = r->worldBounds();
+            if (!SphereVisible(planes, b.center, b.extents.Magnitude())) continue;
+            float d = (b.center - camPos).Magnitude();
+            s.items.push_back({r, m, GpuMesh::For(*f->mesh()), d, m->EffectiveQueue()});
+        }
+        std::stable_sort(s.items.begin(), s.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.queue >= static_cast<int>(RenderQueue::Transparent)) {
+                if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                    return a.renderer->sortingOrder < b.renderer->sortingOrder;
+                return a.distance > b.distance;
+            }
+            return a.distance < b.distance;
+        });
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        SetLitCommon(s.lit, s, camPos, viewProj);
+        float aspect = float(vw) / float(vh);
+
+        auto drawLit = [&](const Impl::Item& it) {
+            Material& m = *it.material;
+            const Matrix4x4& model = it.renderer->transform().LocalToWorld();
+            s.lit.SetMat4("uModel", model);
+            s.lit.SetMat3("uNormalMatrix", NormalMatrix(model));
+            s.lit.SetColor("uColor", m.color());
+            math::Color e = m.GetColor("_EmissionColor", math::Color::black());
+            s.lit.SetVec3("uEmission", Rgb(e));
+            s.lit.SetFloat("uGloss", m.GetFloat("_Glossiness", 0.15f));
+            s.lit.SetFloat("uRim", m.GetFloat("_RimPower", 0.35f));
+            s.lit.SetFloat("uUnlit", m.shader == "Unlit" ? 1.0f : 0.0f);
+            s.lit.SetInt("uShadowOn", s.haveShadows && it.renderer->receiveShadows ? 1 : 0);
+            auto tex = m.GetTexture("_MainTex");
+            if (tex) {
+                BindUiTexture(*tex, 0);
+                s.lit.SetInt("uHasTex", 1);
+            } else {
+                s.lit.SetInt("uHasTex", 0);
+            }
+            it.mesh->Draw();
+            ++stats_.drawCalls;
+            stats_.triangles += it.mesh->indexCount / 3;
+        };
+        auto drawOutline = [&](const Impl::Item& it) {
+            float w = it.material->GetFloat("_OutlineWidth", 0);
+            if (w <= 0) return;
+            const Matrix4x4& model = it.renderer->transform().LocalToWorld();
+            s.outline.Use();
+            s.outline.SetMat4("uViewProj", viewProj);
+            s.outline.SetMat4("uModel", model);
+            s.outline.SetMat3("uNormalMatrix", NormalMatrix(model));
+            s.outline.SetFloat("uWidth", w);
+            s.outline.SetFloat("uAspect", aspect);
+            s.outline.SetColor("uColor", it.material->GetColor("_OutlineColor", math::Color::black()));
+            glCullFace(GL_FRONT);
+            it.mesh->Draw();
+            glCullFace(GL_BACK);
+            ++stats_.drawCalls;
+            s.lit.Use();
+        };
+
+        // Opaque, then their outlines.
+        glDisable(GL_BLEND);
+        size_t firstTransparent = s.items.size();
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            if (s.items[i].queue >= static_cast<int>(RenderQueue::Transparent) || s.items[i].material->blend != BlendMode::Opaque) {
+                firstTransparent = i;
+                break;
+            }
+            drawLit(s.items[i]);
+        }
+        for (size_t i = 0; i < firstTransparent; ++i) drawOutline(s.items[i]);
+
+        // Transparent, back to front.
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (size_t i = firstTransparent; i < s.items.size(); ++i) {
+            const Impl::Item& it = s.items[i];
+            if (it.material->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            drawLit(it);
+        }
+
+        // Trails and particles.
+        glDisable(GL_CULL_FACE);
+        Vector3 right = cam->transform().right(), up = cam->transform().up();
+        auto drawSprites = [&](const MaterialRef& mref, bool defaultAdditive, bool round) {
+            if (s.spriteIdx.empty()) return;
+            const Material* m = mref.get().get();
+            bool additive = m ? m->blend == BlendMode::Additive || (m->blend == BlendMode::Opaque && defaultAdditive)
+                              : defaultAdditive;
+            if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            s.sprite.Use();
+            s.sprite.SetMat4("uViewProj", viewProj);
+            s.sprite.SetColor("uTint", math::Color::white());
+            auto tex = m ? m->GetTexture("_MainTex") : nullptr;
+            s.sprite.SetInt("uHasTex", tex ? 1 : 0);
+            s.sprite.SetInt("uRound", round ? 1 : 0);
+            s.sprite.SetInt("uMainTex", 0);
+            if (tex) BindUiTexture(*tex, 0);
+            s.spriteBuffer.DrawSprites(s.spriteVerts, s.spriteIdx);
+            ++stats_.drawCalls;
+        };
+        for (TrailRenderer* t : TrailRenderer::All()) {
+            if (!((cam->cullingMask >> t->gameObject().layer()) & 1u)) continue;
+            s.spriteVerts.clear();
+            s.spriteIdx.clear();
+            t->BuildVertices(camPos, s.spriteVerts, s.spriteIdx);
+            drawSprites(t->materialRef, false, false);
+        }
+        for (ParticleSystem* p : ParticleSystem::All()) {
+            if (!((cam->cullingMask >> p->gameObject().layer()) & 1u)) continue;
+            if (s.ui.IsUiObject(p->gameObject())) continue;  // drawn by the UI pass in canvas order
+            s.spriteVerts.clear();
+            s.spriteIdx.clear();
+            p->BuildVertices(right, up, camPos, s.spriteVerts, s.spriteIdx);
+            drawSprites(p->materialRef, true, true);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // UI over everything, then the debug overlay.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    UIPass::Context ctx{&s.lit, &s.outline, &s.sprite, &s.spriteBuffer, s.sunDir, s.sunColor};
+    stats_.uiCommands = s.ui.Draw(width, height, ctx, stats_.drawCalls);
+    DebugOverlay::Draw(s.ui, width, height, stats_);
+
+    s.target.Resolve();
+    auto end = std::chrono::steady_clock::now();
+    stats_.cpuMs = std::chrono::duration<double, std::milli>(end - start).count();
+    DebugOverlay::RecordFrame(stats_);
+    if (checkErrors_) {
+        std::string e = DrainGlErrors();
+        if (!e.empty()) {
+            ++glErrors_;
+            if (glErrors_ <= 5) core::Log::Error("GL error in frame: " + e);
+        }
+    }
+}
+
+void Renderer::Present(int width, int height) {
+    if (!ready_) return;
+    Impl& s = *impl_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Fit, keeping the aspect ratio.
+    float sx = float(width) / float(s.target.width), sy = float(height) / float(s.target.height);
+    float k = std::min(sx, sy);
+    int w = static_cast<int>(s.target.width * k), h = static_cast<int>(s.target.height * k);
+    int x = (width - w) / 2, y = (height - h) / 2;
+    glBlitFramebuffer(0, 0, s.target.width, s.target.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!ready_ || impl_->target.width == 0) return false;
+    Impl& s = *impl_;
+    width = s.target.width;
+    height = s.target.height;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return DrainGlErrors().empty();
+}
+
+}  // namespace pw::engine::render

@@ -1,0 +1,82 @@
+// The renderer: an engine service that draws the frame at Phase::Render into its own framebuffer
+// (multisampled, the size of core::Screen), for every enabled camera by depth: a shadow map from
+// the sun (unless shadows are off), the clear (sky, colour, depth or nothing), opaque meshes with
+// the lit shader, inverted-hull outlines for materials with "_OutlineWidth" > 0, transparent meshes
+// back to front, trails and particles; then the UI draw list and the debug overlay. With no camera
+// in the scene it draws the sky alone.
+//
+// It needs a current GL context (a window's, or an OffscreenContext); without InitGl it draws
+// nothing, so headless runs that take no screenshot touch no GL at all.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Matrix4x4.h"
+
+namespace pw::engine::core {
+class Camera;
+}
+
+namespace pw::engine::render {
+
+class Material;
+class MeshRenderer;
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int uiCommands = 0;
+    double cpuMs = 0;  // time spent building and submitting the frame
+};
+
+class Renderer : public core::Service {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    static Renderer* Current() { return current_; }
+
+    // Compiles the programs in the current context; false (reason in `error`) when it cannot.
+    bool InitGl(std::string& error);
+    bool ready() const { return ready_; }
+
+    // Draws in the engine's render phase when set (a window); else only on RenderFrame calls.
+    void SetAutoRender(bool on) { autoRender_ = on; }
+    void SetMsaaSamples(int samples) { msaa_ = samples; }
+    void SetShadowMapSize(int size) { shadowSize_ = size; }
+    // Checks glGetError after each frame and logs what it finds (debug runs).
+    void SetCheckErrors(bool on) { checkErrors_ = on; }
+    int glErrorCount() const { return glErrors_; }
+
+    // Draws one frame into the offscreen target (the size of core::Screen).
+    void RenderFrame();
+    // Copies the last frame to the window's framebuffer 0, scaled to fit `width` x `height`.
+    void Present(int width, int height);
+    // The last frame as RGBA rows, top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    const FrameStats& stats() const { return stats_; }
+
+    void Step(core::Phase phase) override;
+    bool Wants(core::Phase phase) const override { return phase == core::Phase::Render; }
+
+    // For the parts that draw themselves (trails, particles, UI).
+    struct Impl;
+
+private:
+    static inline Renderer* current_ = nullptr;
+    std::unique_ptr<Impl> impl_;
+    bool ready_ = false;
+    bool autoRender_ = false;
+    bool checkErrors_ = false;
+    int glErrors_ = 0;
+    int msaa_ = 4;
+    int shadowSize_ = 2048;
+    FrameStats stats_;
+};
+
+}  // namespace pw::engine::render

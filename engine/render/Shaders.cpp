@@ -1,0 +1,241 @@
+#include "engine/render/Shaders.h"
+
+namespace pw::engine::render::shaders {
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uRim;
+uniform float uUnlit;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;    // colour x intensity
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;   // start, end, density
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uHasTex;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+
+float shadowFactor(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
+    float s = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z - bias));
+    return s / 9.0;
+}
+
+void main() {
+    vec4 albedo = uColor * vColor;
+    if (uHasTex == 1) albedo *= texture(uMainTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 col;
+    if (uUnlit > 0.5) {
+        col = albedo.rgb;
+    } else {
+        float ndl = dot(n, uSunDir);
+        float wrap = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
+        float diff = wrap * wrap * (3.0 - 2.0 * wrap);
+        float sh = shadowFactor(n);
+        diff *= mix(1.0, sh, uShadowStrength);
+        vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
+        vec3 h = normalize(uSunDir + v);
+        float spec = pow(max(dot(n, h), 0.0), 12.0 + 90.0 * uGloss) * (0.08 + 0.5 * uGloss) * sh;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+        col = albedo.rgb * (amb + uSunColor * diff * 0.75) + uSunColor * spec + (uAmbSky + 0.25) * rim * 0.4;
+        vec3 over = max(col - 0.8, 0.0);
+        col = min(col, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    }
+    col += uEmission;
+    if (uFogMode != 0) {
+        float d = length(vWorldPos - uCameraPos);
+        float f;
+        if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+        else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+        col = mix(uFogColor, col, f);
+    }
+    fragColor = vec4(col, albedo.a);
+}
+)";
+
+const char* const kOutlineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec3 aOutlineNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform float uWidth;     // in units of half the viewport height
+uniform float uAspect;
+void main() {
+    vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec3 nw = normalize(uNormalMatrix * aOutlineNormal);
+    vec4 clipN = uViewProj * vec4(nw, 0.0);
+    vec2 dir = clipN.xy;
+    float len = length(dir);
+    dir = len > 1e-5 ? dir / len : vec2(0.0);
+    clip.xy += vec2(dir.x / uAspect, dir.y) * uWidth * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* const kOutlineFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, uExponent)) : mix(uHorizon, uBottom, pow(-d.y, 0.6));
+    float s = max(dot(d, uSunDir), 0.0);
+    col += uSunColor * (pow(s, 400.0) * 0.6 + pow(s, 12.0) * 0.12);
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uHasTex;
+uniform int uRound;        // soft round particle when untextured
+uniform sampler2D uMainTex;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * uTint;
+    if (uHasTex == 1) c *= texture(uMainTex, vUv);
+    else if (uRound == 1) {
+        float r = length(vUv - 0.5) * 2.0;
+        c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.6;
+    }
+    fragColor = c;
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uPremultiplied;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uPremultiplied == 1) fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+    else fragColor = t * vColor;
+}
+)";
+
+}  // namespace pw::engine::render::shaders

@@ -1,0 +1,19 @@
+// GLSL ES 3.00 sources of the renderer's programs (valid WebGL2 shaders too).
+#pragma once
+
+namespace pw::engine::render::shaders {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kOutlineVertex;
+extern const char* const kOutlineFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kSpriteVertex;    // particles and trails (world space, coloured)
+extern const char* const kSpriteFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace pw::engine::render::shaders

@@ -1,0 +1,88 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace pw::engine::render {
+
+using math::Color;
+using math::Vector3;
+
+void TrailRenderer::Reflect(core::Fields<TrailRenderer>& f) {
+    f.Field("time", &TrailRenderer::time)
+        .Field("startWidth", &TrailRenderer::startWidth)
+        .Field("endWidth", &TrailRenderer::endWidth)
+        .Field("startColor", &TrailRenderer::startColor)
+        .Field("endColor", &TrailRenderer::endColor)
+        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Field("emitting", &TrailRenderer::emitting)
+        .Field("material", &TrailRenderer::materialRef);
+}
+
+void TrailRenderer::Clear() { points_.clear(); }
+
+void TrailRenderer::OnEnable() {
+    Clear();
+    wasEmitting_ = emitting;
+    live_.push_back(this);
+}
+
+void TrailRenderer::OnDisable() {
+    std::erase(live_, this);
+    Clear();
+}
+
+void TrailRenderer::PostUpdate() {
+    float now = core::Time::time();
+    while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+    if (!points_.empty()) points_.front().segmentStart = true;
+    bool startSegment = emitting && !wasEmitting_;
+    wasEmitting_ = emitting;
+    if (!emitting) return;
+    Vector3 p = transform().position();
+    if (startSegment || points_.empty()) {
+        points_.push_back({p, now, true});
+        return;
+    }
+    Point& last = points_.back();
+    if (Vector3::Distance(last.position, p) >= minVertexDistance) points_.push_back({p, now, false});
+    else if (points_.size() >= 2 && !last.segmentStart) last.position = p, last.born = now;
+}
+
+void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& verts,
+                                  std::vector<uint32_t>& idx) const {
+    if (points_.size() < 2 || time <= 0) return;
+    float now = core::Time::time();
+    Color tint = materialRef ? materialRef->color() : Color::white();
+    size_t n = points_.size();
+    size_t runStart = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < n && (i == runStart || !points_[i].segmentStart)) continue;
+        // points [runStart, i) form one segment
+        if (i - runStart >= 2) {
+            auto base = static_cast<uint32_t>(verts.size());
+            for (size_t k = runStart; k < i; ++k) {
+                const Point& pt = points_[k];
+                Vector3 tangent = k + 1 < i ? points_[k + 1].position - pt.position : pt.position - points_[k - 1].position;
+                Vector3 toCam = cameraPos - pt.position;
+                Vector3 side = Vector3::Cross(tangent, toCam);
+                side = side.Magnitude() > 1e-6f ? side.Normalized() : Vector3::up();
+                float age = std::clamp((now - pt.born) / time, 0.0f, 1.0f);  // 0 at the head
+                float w = startWidth + (endWidth - startWidth) * age;
+                Color c = Color::LerpUnclamped(startColor, endColor, age) * tint;
+                float u = static_cast<float>(k - runStart) / static_cast<float>(i - runStart - 1);
+                verts.push_back({pt.position + side * (w * 0.5f), {u, 0}, c});
+                verts.push_back({pt.position - side * (w * 0.5f), {u, 1}, c});
+            }
+            for (size_t k = 0; k + 1 < i - runStart; ++k) {
+                auto a = base + static_cast<uint32_t>(k * 2);
+                idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+            }
+        }
+        runStart = i;
+    }
+}
+
+}  // namespace pw::engine::render

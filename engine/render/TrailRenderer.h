@@ -1,0 +1,53 @@
+// A trail behind a moving object: points dropped as it moves (at least `minVertexDistance` apart),
+// each living `time` seconds of game time, drawn as a camera-facing strip whose width and colour run
+// from start to end over its length. Enabling the component again clears the old points, and
+// `emitting` switched back on starts a fresh segment, so a jump made while off draws no streak.
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteVertex.h"
+
+namespace pw::engine::render {
+
+class TrailRenderer : public core::Component {
+public:
+    float time = 0.5f;
+    float startWidth = 0.25f;
+    float endWidth = 0.0f;
+    math::Color startColor{1, 1, 1, 0.9f};
+    math::Color endColor{1, 1, 1, 0};
+    float minVertexDistance = 0.05f;
+    bool emitting = true;
+    MaterialRef materialRef;  // "material"; blend and "_Color" tint
+
+    static void Reflect(core::Fields<TrailRenderer>& f);
+
+    void Clear();
+    int positionCount() const { return static_cast<int>(points_.size()); }
+    math::Vector3 GetPosition(int i) const { return points_[static_cast<size_t>(i)].position; }
+
+    // Camera-facing strip vertices for a camera at `cameraPos`.
+    void BuildVertices(math::Vector3 cameraPos, std::vector<SpriteVertex>& verts, std::vector<uint32_t>& idx) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void PostUpdate() override;
+    int ExecutionOrder() const override { return 900; }
+    static const std::vector<TrailRenderer*>& All() { return live_; }
+
+private:
+    struct Point {
+        math::Vector3 position;
+        float born = 0;
+        bool segmentStart = false;
+    };
+    std::deque<Point> points_;
+    bool wasEmitting_ = true;
+    static inline std::vector<TrailRenderer*> live_{};
+};
+
+}  // namespace pw::engine::render

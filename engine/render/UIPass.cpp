@@ -1,0 +1,186 @@
+#include "engine/render/UIPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+
+namespace pw::engine::render {
+
+using math::Matrix4x4;
+
+bool UIPass::Init(std::string& error) {
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    buffer_.Init(false);
+    ui::UISystem::SetCustomDrawFilter([](const core::GameObject& go) {
+        return go.GetComponent<MeshRenderer>() != nullptr || go.GetComponent<ParticleSystem>() != nullptr;
+    });
+    return true;
+}
+
+void UIPass::Build(int width, int height) {
+    const ui::UIDrawList& list = ui::UISystem::BuildDrawList(width, height);
+    list_ = &list;
+    customObjects_.clear();
+    for (const ui::UIDrawCommand& c : list.commands)
+        if (c.kind == ui::UIDrawKind::Custom && c.object) customObjects_.insert(c.object);
+}
+
+namespace {
+
+void StraightBlend(bool premultiplied) {
+    if (premultiplied) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Scissor(bool clipped, const math::Rect& r) {
+    if (!clipped) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    int x = static_cast<int>(std::floor(r.x)), y = static_cast<int>(std::floor(r.y));
+    int w = std::max(0, static_cast<int>(std::ceil(r.x + r.width)) - x);
+    int h = std::max(0, static_cast<int>(std::ceil(r.y + r.height)) - y);
+    glScissor(x, y, w, h);
+}
+
+}  // namespace
+
+int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
+    if (!list_) return 0;
+    const auto& list = *static_cast<const ui::UIDrawList*>(list_);
+    list_ = nullptr;
+    if (list.commands.empty()) return 0;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (!list.vertices.empty())
+        buffer_.UploadUi(list.vertices.data(), list.vertices.size(), list.indices.data(), list.indices.size());
+    Matrix4x4 pixelsToNdc;
+    pixelsToNdc.at(0, 0) = 2.0f / static_cast<float>(width);
+    pixelsToNdc.at(1, 1) = 2.0f / static_cast<float>(height);
+    pixelsToNdc.at(2, 2) = 2.0f;
+    pixelsToNdc.at(0, 3) = -1.0f;
+    pixelsToNdc.at(1, 3) = -1.0f;
+    pixelsToNdc.at(2, 3) = -1.0f;
+    bool uiBound = false;
+    for (const ui::UIDrawCommand& c : list.commands) {
+        Scissor(c.clipped, c.clipRect);
+        if (c.kind == ui::UIDrawKind::Triangles) {
+            if (!c.texture || c.indexCount == 0) continue;
+            if (!uiBound) {
+                program_.Use();
+                program_.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
+                program_.SetInt("uTex", 0);
+                buffer_.BindUi();
+                uiBound = true;
+            }
+            BindUiTexture(*c.texture, 0);
+            program_.SetInt("uPremultiplied", c.texture->premultiplied ? 1 : 0);
+            StraightBlend(c.texture->premultiplied);
+            buffer_.BindUi();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(c.indexStart) * sizeof(uint32_t)));
+            ++drawCalls;
+            continue;
+        }
+        // Custom: the object's own meshes and particles, in this place of the order.
+        if (!c.object) continue;
+        uiBound = false;
+        Matrix4x4 viewProj = pixelsToNdc * c.worldToScreen;
+        math::Vector3 camPos = c.camera ? c.camera->transform().position()
+                                        : math::Vector3{width * 0.5f, height * 0.5f, -100000.0f};
+        if (auto* r = c.object->GetComponent<MeshRenderer>(); r && r->IsActiveAndEnabled()) {
+            MeshFilter* f = r->filter();
+            Material* m = r->drawnMaterial();
+            if (f && f->mesh() && m) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_CULL_FACE);
+                glFrontFace(GL_CW);
+                glCullFace(GL_BACK);
+                glDisable(GL_BLEND);
+                Program& p = *ctx.lit;
+                p.Use();
+                const Matrix4x4& model = r->transform().LocalToWorld();
+                Matrix4x4 inv = model.Inverse().Transpose();
+                std::array<float, 9> nm{inv.at(0, 0), inv.at(1, 0), inv.at(2, 0), inv.at(0, 1), inv.at(1, 1),
+                                        inv.at(2, 1), inv.at(0, 2), inv.at(1, 2), inv.at(2, 2)};
+                p.SetMat4("uViewProj", viewProj);
+                p.SetMat4("uModel", model);
+                p.SetMat3("uNormalMatrix", nm);
+                p.SetVec3("uCameraPos", camPos);
+                math::Color col = m->color();
+                col.a *= c.alpha;
+                p.SetColor("uColor", col);
+                math::Color e = m->GetColor("_EmissionColor", math::Color::black());
+                p.SetVec3("uEmission", {e.r, e.g, e.b});
+                p.SetInt("uFogMode", 0);
+                p.SetInt("uShadowOn", 0);
+                p.SetInt("uHasTex", 0);
+                p.SetFloat("uUnlit", m->shader == "Unlit" ? 1.0f : 0.0f);
+                GpuMesh::For(*f->mesh())->Draw();
+                ++drawCalls;
+                glDisable(GL_CULL_FACE);
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_BLEND);
+            }
+        }
+        if (auto* ps = c.object->GetComponent<ParticleSystem>(); ps && ps->IsActiveAndEnabled() && ps->particleCount()) {
+            std::vector<SpriteVertex> verts;
+            std::vector<uint32_t> idx;
+            const Matrix4x4& w = ps->transform().LocalToWorld();
+            math::Vector3 right = w.MultiplyVector({1, 0, 0}).Normalized();
+            math::Vector3 up = w.MultiplyVector({0, 1, 0}).Normalized();
+            ps->BuildVertices(right, up, camPos, verts, idx);
+            for (auto& v : verts) v.color.a *= c.alpha;
+            Program& p = *ctx.sprite;
+            p.Use();
+            p.SetMat4("uViewProj", viewProj);
+            p.SetColor("uTint", math::Color::white());
+            p.SetInt("uHasTex", 0);
+            p.SetInt("uRound", 1);
+            const Material* m = ps->materialRef.get().get();
+            if (m && m->blend == BlendMode::Alpha) StraightBlend(false);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            ctx.sprites->DrawSprites(verts, idx);
+            ++drawCalls;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return static_cast<int>(list.commands.size());
+}
+
+void UIPass::DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vector<uint32_t>& idx, int width,
+                          int height) {
+    if (idx.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    StraightBlend(false);
+    program_.Use();
+    program_.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
+    program_.SetInt("uTex", 0);
+    program_.SetInt("uPremultiplied", 0);
+    BindUiTexture(*ui::Texture::White(), 0);
+    buffer_.UploadUi(verts.data(), verts.size(), idx.data(), idx.size());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace pw::engine::render

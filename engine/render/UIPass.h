@@ -1,0 +1,49 @@
+// Draws the UI toolkit's frame draw list over the 3D frame: one upload of every vertex, then one
+// draw per command (commands already merge graphics that share texture and clip), with scissor
+// clips; custom commands draw the object's meshes and particles at their place in canvas order.
+#pragma once
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/SpriteVertex.h"
+
+namespace pw::engine::core {
+class GameObject;
+}
+namespace pw::engine::ui {
+struct UIVertex;
+}
+
+namespace pw::engine::render {
+
+class UIPass {
+public:
+    struct Context {
+        Program* lit;
+        Program* outline;
+        Program* sprite;
+        DynamicBuffer* sprites;
+        math::Vector3 sunDir;
+        math::Vector3 sunColor;
+    };
+
+    bool Init(std::string& error);
+    // Builds the UI's draw list for this frame; objects the UI draws itself are remembered so the
+    // 3D pass skips them.
+    void Build(int width, int height);
+    bool IsUiObject(const core::GameObject& go) const { return customObjects_.count(&go) > 0; }
+    // Draws the list built by Build; returns the number of commands, adds draws to `drawCalls`.
+    int Draw(int width, int height, const Context& ctx, int& drawCalls);
+    // Plain coloured triangles in screen pixels (the debug overlay).
+    void DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vector<uint32_t>& idx, int width, int height);
+
+private:
+    Program program_;
+    DynamicBuffer buffer_;
+    std::unordered_set<const core::GameObject*> customObjects_;
+    const void* list_ = nullptr;
+};
+
+}  // namespace pw::engine::render
