@@ -9,6 +9,7 @@
 namespace pw::engine::core {
 
 void Transform::MarkDirty() {
+    ++changeEpoch_;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
     OnTransformChanged();

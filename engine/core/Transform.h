@@ -73,6 +73,8 @@ public:
     Transform* Find(const std::string& path) const;
     // The path of names from the top-most ancestor down to this one.
     std::string Path() const;
+    // Grows whenever any transform's pose or parent changes: lets caches skip work when nothing moved.
+    static uint64_t ChangeEpoch() { return changeEpoch_; }
 
 protected:
     // Called after the local pose changed (RectTransform keeps its layout in step).
@@ -90,6 +92,7 @@ private:
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    static inline uint64_t changeEpoch_ = 0;
 };
 
 }  // namespace pw::engine::core

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace pw::engine::physics {
@@ -157,7 +158,14 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask,
                               QueryTriggerInteraction triggers, F&& onHit) const {
     bool seeTriggers = triggers == QueryTriggerInteraction::Collide ||
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
-    if (Physics::autoSyncTransforms || treeStale_) SyncTransforms();
+    // Poses are re-read when a transform moved or a new frame began (collider fields may change
+    // without a transform moving; those are seen from the next frame on).
+    if (treeStale_ || (Physics::autoSyncTransforms &&
+                       (syncedEpoch_ != core::Transform::ChangeEpoch() || syncedFrame_ != core::Time::frameCount()))) {
+        SyncTransforms();
+        syncedEpoch_ = core::Transform::ChangeEpoch();
+        syncedFrame_ = core::Time::frameCount();
+    }
     if (nodes_.empty()) return;
     Vector3 inv;
     for (int i = 0; i < 3; ++i) inv[i] = ray.direction[i] != 0 ? 1.0f / ray.direction[i] : 1e30f;

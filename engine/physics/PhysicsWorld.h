@@ -43,6 +43,8 @@ public:
 
 private:
     // A collider with its world shape as of the transform matrix it was computed from.
+    mutable uint64_t syncedEpoch_ = ~0ull;   // transform change epoch at the last query-time sync
+    mutable int64_t syncedFrame_ = -1;       // frame of that sync
     struct Entry {
         Collider* collider = nullptr;
         uint64_t id = 0;
