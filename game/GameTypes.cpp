@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Types.h"
+#include "game/BaseMiniGameUI.h"
 #include "game/DebugPanel.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Tandrel::Utility::GenericUtilities::SaveManager::RegisterSaveClass<GeneralSaveData>("GeneralSaveData");
     TypeRegistry::Register<SpecialLevelData>("SpecialLevelData");
     TypeRegistry::Register<BaseMiniGame>("BaseMiniGame");
+    TypeRegistry::Register<BaseMiniGameUI>("BaseMiniGameUI");
     TypeRegistry::Register<MiniGameController>("MiniGameController");
     TypeRegistry::Register<GameManager>("GameManager");
     TypeRegistry::Register<GameplayController>("GameplayController");

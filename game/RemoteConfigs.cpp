@@ -22,7 +22,7 @@ void RemoteConfigs::Reflect(pw::engine::core::Fields<RemoteConfigs>& f) {
 void RemoteConfigs::ResetToDefaults() {
     TargetFrameRate = 60;
     PerformanceMinFPS = 40;
-    LevelOrder = "2,3,4,5,6,7,8,9,10,11,12,13,14";
+    LevelOrder = "2,3,4,5";
     LevelOrderID = 1;
     RateUsAfterLevel = 3;
     CurrencyForLevel = 200;

@@ -10,7 +10,7 @@ class RemoteConfigs {
 public:
     static inline int TargetFrameRate = 60;
     static inline int PerformanceMinFPS = 40;
-    static inline std::string LevelOrder = "2,3,4,5,6,7,8,9,10,11,12,13,14";
+    static inline std::string LevelOrder = "2,3,4,5";
     static inline int LevelOrderID = 1;
     static inline int RateUsAfterLevel = 3;
     static inline int CurrencyForLevel = 200;

@@ -91,6 +91,11 @@ TEST_F(GameFlowWalk, LoadingGameplaySuccessAndOnAgain) {
     Step();
     StartAndTap("Box");
     EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, 2);
+    EXPECT_NE(store.GetString("GeneralSaveData").find("\"PlayerLinearLevelIndex\":2"), std::string::npos)
+        << store.GetString("GeneralSaveData");
+    int saves = 0;
+    for (auto& r : Records("store")) saves += r["key"] == "GeneralSaveData";
+    EXPECT_EQ(saves, 3);  // each success, and after the done button
 
     std::vector<std::pair<GameState, GameState>> expected = {{GameState::None, GameState::Loading},
                                                              {GameState::Loading, GameState::Gameplay},
@@ -190,25 +195,30 @@ TEST_F(GameFlowWalk, NegativeStoredIndexPlaysFromTheStart) {
     GeneralSaveData::PlayerLinearLevelIndex = -7;
     Build();
     EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, 0);
-    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(CountErrors("The stored PlayerLinearLevelIndex -7 is negative; playing from index 0."), 1);
     gm().InitializeAfterLoading();
     EXPECT_NE(Level(), nullptr);
 }
 
 TEST_F(GameFlowWalk, UnknownOrderFallsBackToTheCatalogue) {
-    Build("2,3,4,5");
+    Build("90, 91:s");
     gm().InitializeAfterLoading();
     ASSERT_NE(Level(), nullptr);
-    EXPECT_EQ(Level()->ID, 1);
-    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Level()->ID, 1);  // the first catalogue entry
+    EXPECT_EQ(CountErrors("The level order '90, 91:s' names no known level; playing the catalogue's order."), 1);
 }
 
 TEST_F(GameFlowWalk, CurrencyStartsFromTheStoredBalanceAndIsWrittenBack) {
-    GeneralSaveData::Currency = 1250;
+    store.SetString("GeneralSaveData", R"({"PlayerLinearLevelIndex":4,"GamePoints":0,"Currency":1250})");
     Build();
+    EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, 4);
     EXPECT_EQ(flow.gameData->Currency, 1250);
     flow.gameData->AddCurrency(300);
     EXPECT_EQ(GeneralSaveData::Currency, 1550);
+    gm().InitializeAfterLoading();
+    StartAndTap("Box");
+    EXPECT_NE(store.GetString("GeneralSaveData").find("\"Currency\":1550"), std::string::npos)
+        << store.GetString("GeneralSaveData");
     flow.gameData->RemoveCurrency(2000);
     EXPECT_EQ(GeneralSaveData::Currency, -450);
 }

@@ -7,6 +7,8 @@
 #include "game/GameScene.h"
 #include "game/MiniGameController.h"
 #include "game/TestMiniGame.h"
+#include "marketing/core/MarketingSDK.h"
+#include "marketing/core/UI/DummyAdScreens.h"
 #include "tests/support/GameFlowFixture.h"
 
 namespace {
@@ -89,6 +91,16 @@ protected:
         StepSeconds(0.3);
         return GameMarketing::InterstitialRequestCount() - before;
     }
+    // Closes the interstitial test screen when one is up; whether one was.
+    bool CloseAd() {
+        for (auto* ad : scene.FindObjectsOfType<Tandrel::MarketingSDK::Core::UI::DummyInterstitialAd>(true))
+            if (ad->IsShown()) {
+                ad->PressClose();
+                Step();
+                return true;
+            }
+        return false;
+    }
     int Done() {
         int before = GameMarketing::InterstitialRequestCount();
         flow.gameManager->FullyFinishGameplay(true, flow.gameData->isShowInterstitialAtSuccess);
@@ -116,6 +128,7 @@ TEST_F(InterstitialFlow, SuccessBetweenRegularLevels) {
 TEST_F(InterstitialFlow, FailWithBAndRetryFromRewardNever) {
     Build(false, true, "1");
     EXPECT_EQ(End(false), 1);
+    CloseAd();
     EXPECT_EQ(flow.gameManager->CurrentGameState(), GameState::FinishFail);
     int before = GameMarketing::InterstitialRequestCount();
     flow.gameManager->RetryGameplay(true);
@@ -133,6 +146,31 @@ TEST_F(InterstitialFlow, RateUsOnceAfterTheThirdLevel) {
         EXPECT_EQ(GameMarketing::RateUsRequestCount() - before, level >= 3 ? 1 : 0) << level;
     }
     EXPECT_EQ(store.GetInt("IsShownRateUs"), 1);
+}
+
+// The ad manager's cooldown decides whether an asked-for interstitial shows: the state waits on
+// the test screen only when one is up.
+TEST_F(InterstitialFlow, TheCooldownLetsOneInterstitialThroughEveryThirtySeconds) {
+    Build(true, false, "1");
+    auto& ads = Tandrel::MarketingSDK::Core::MarketingSDK::Ads();
+    StepSeconds(40);
+    std::vector<bool> shown;
+    for (int level = 0; level < 4; ++level) {
+        End(true);
+        bool up = CloseAd();
+        shown.push_back(up);
+        EXPECT_EQ(flow.gameManager->CurrentGameState(), GameState::FinishSuccess);
+        Done();
+        CloseAd();
+        if (level == 1) StepSeconds(ads.InterstitialCooldown() + 1);
+    }
+    auto adRecords = Records("ad");
+    int shows = 0;
+    for (auto& r : adRecords) shows += r["format"] == "interstitial" && r["event"] == "shown";
+    EXPECT_GE(shows, 2);
+    EXPECT_EQ(shown[0], true);
+    EXPECT_EQ(shown[1], false);  // within the cooldown of the previous one
+    EXPECT_EQ(shown[2], true);   // after the cooldown
 }
 
 }  // namespace

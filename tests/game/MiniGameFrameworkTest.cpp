@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/BaseMiniGame.h"
+#include "game/BaseMiniGameUI.h"
 #include "game/GameData.h"
 #include "game/MiniGameController.h"
 #include "tests/support/GameFlowFixture.h"
@@ -103,6 +104,38 @@ TEST_F(MiniGameFramework, DestroyedLevelNeverReports) {
     scene.Destroy(&level->gameObject());
     StepSeconds(0.5);
     EXPECT_EQ(log.back(), "preFinished");
+}
+
+class ProbeOverlay : public BaseMiniGameUI {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    void OnPrepareMiniGame(BaseMiniGame*) override { calls.push_back("prepare"); }
+    void OnStartMiniGame(BaseMiniGame*) override { calls.push_back("start"); }
+    void OnFinishGame(BaseMiniGame*) override { calls.push_back("finish"); }
+};
+
+TEST_F(MiniGameFramework, OverlayShowsAndHidesThroughItsCanvasGroup) {
+    auto* overlay = scene.CreateGameObject("Overlay")->AddComponent<ProbeOverlay>();
+    std::vector<std::string> events;
+    overlay->OnPanelShown.Subscribe([&] { events.push_back(overlay->IsShown ? "shown" : "?"); });
+    overlay->OnPanelHidden.Subscribe([&] { events.push_back(overlay->IsShown ? "?" : "hidden"); });
+    overlay->PrepareMiniGame(level, &data);
+    EXPECT_EQ(overlay->gameData(), &data);
+    overlay->StartMiniGame(level);
+    overlay->FinishMiniGame(level);
+    EXPECT_EQ(overlay->calls, (std::vector<std::string>{"prepare", "start", "finish"}));
+    overlay->HidePanel();
+    auto* group = overlay->gameObject().GetComponent<pw::engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    overlay->ShowPanel();
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(group->interactable && group->blocksRaycasts);
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden", "shown"}));
 }
 
 // The level controller with a catalogue of templates written for the test.

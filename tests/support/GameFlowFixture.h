@@ -15,6 +15,9 @@
 #include "engine/platform/Haptics.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
+#include "marketing/core/MarketingTypes.h"
+#include "utility/InputHandlerTypes.h"
+#include "utility/UtilityTypes.h"
 #include "game/GeneralSaveData.h"
 #include "game/RemoteConfigs.h"
 #include "tests/support/EngineFixture.h"
@@ -30,6 +33,9 @@ protected:
     void SetUp() override {
         engine::core::RegisterCoreTypes();
         engine::physics::RegisterPhysicsTypes();
+        Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
+        Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
+        Tandrel::MarketingSDK::Core::RegisterMarketingTypes();
         RegisterGameTypes();
         engine::core::Assets::SetRoot(PW_ASSETS_DIR);
         engine::store::Store::SetCurrent(&store);

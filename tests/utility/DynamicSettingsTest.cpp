@@ -133,6 +133,7 @@ TEST_F(DynamicSettingsTest, StoredFailureSwitchesShadowsOffInTheGameFlow) {
     Store(1, 40);
     scene.DestroyImmediate(&ds->gameObject());
     pw::engine::render::RenderSettings::SetShadows(true);
+    RemoteConfigs::LevelOrder = "1";
     GameFlow flow = BuildGameFlow(scene, GameSceneRefs{});
     Step();
     EXPECT_TRUE(pw::engine::render::RenderSettings::shadows());
@@ -151,6 +152,7 @@ TEST_F(DynamicSettingsTest, StoredFailureSwitchesShadowsOffInTheGameFlow) {
     scene.DestroyAll();
     GeneralSaveData::ResetToDefaults();
     Store(2, 40);
+    RemoteConfigs::LevelOrder = "1";
     pw::engine::render::RenderSettings::SetShadows(true);
     flow = BuildGameFlow(scene, GameSceneRefs{});
     Step();
