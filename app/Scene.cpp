@@ -4,7 +4,10 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/render/RenderTypes.h"
+#include "game/GameScene.h"
 #include "game/GameTypes.h"
+#include "marketing/core/MarketingTypes.h"
+#include "marketing/production/FileRemoteConfigPlatform.h"
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
@@ -12,8 +15,8 @@
 namespace pw::app {
 
 void AssembleScene(engine::core::Engine& engine, const Options& options) {
-    (void)engine;
-    (void)options;
+    Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(options.remoteConfig);
+    BuildGameFlow(engine.scene(), GameSceneRefs{});
 }
 
 void RegisterAllTypes() {
@@ -23,6 +26,7 @@ void RegisterAllTypes() {
     engine::render::RegisterRenderTypes();
     Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
     Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
+    Tandrel::MarketingSDK::Core::RegisterMarketingTypes();
     RegisterGameTypes();
     RegisterPuzzleTypes();
 }
