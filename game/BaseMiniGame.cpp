@@ -7,7 +7,8 @@
 using namespace pw::engine::core;
 
 void BaseMiniGame::Reflect(Fields<BaseMiniGame>& f) {
-    f.Field("miniGameType", &BaseMiniGame::miniGameType).Field("miniGameCamera", &BaseMiniGame::miniGameCamera);
+    f.Field("miniGameType", &BaseMiniGame::miniGameType)
+        .Field("miniGameCamera", &BaseMiniGame::miniGameCamera);
 }
 
 void BaseMiniGame::PrepareMiniGame(GameData* gameData) {

@@ -10,15 +10,20 @@ using pw::engine::input::Input;
 using pw::engine::input::Key;
 
 void DebugPanel::OnCreate() {
-    if (instance_ && instance_ != this) Log::Warning("A second debug panel was created; the newest one answers.");
+    if (instance_ && instance_ != this)
+        Log::Warning("A second debug panel was created; the newest one answers.");
     instance_ = this;
     pw::engine::input::ScriptPlayer::SetCommandHandler("debug", [](const std::vector<std::string>& args) {
         DebugPanel* panel = instance_;
         std::string what = args.empty() ? "" : args[0];
-        if (!panel) Log::Error("debug " + what + ": there is no debug panel in the scene.");
-        else if (what == "show") panel->Show();
-        else if (what == "hide") panel->Hide();
-        else Log::Error("debug: expected \"show\" or \"hide\", got \"" + what + "\".");
+        if (!panel)
+            Log::Error("debug " + what + ": there is no debug panel in the scene.");
+        else if (what == "show")
+            panel->Show();
+        else if (what == "hide")
+            panel->Hide();
+        else
+            Log::Error("debug: expected \"show\" or \"hide\", got \"" + what + "\".");
     });
 }
 

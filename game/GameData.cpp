@@ -22,7 +22,9 @@ void GameData::SetCurrency(int currency) {
     OnCurrencyChanged.Raise(currency);
 }
 
-void GameData::AddCurrency(int addAmount) { SetCurrency(Currency + addAmount); }
+void GameData::AddCurrency(int addAmount) {
+    SetCurrency(Currency + addAmount);
+}
 
 void GameData::AddCurrencyWithWorldPos(int addAmount, pw::engine::math::Vector3 worldPosition) {
     SetCurrency(Currency + addAmount);
@@ -40,4 +42,6 @@ void GameData::RemoveCurrency(int removeAmount) {
     OnCurrencyRemoved.Raise(removeAmount);
 }
 
-void GameData::RestoreCurrency() { Currency = GeneralSaveData::Currency; }
+void GameData::RestoreCurrency() {
+    Currency = GeneralSaveData::Currency;
+}

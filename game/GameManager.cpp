@@ -37,7 +37,8 @@ void GameManager::OnCreate() {
         return;
     }
     instance_ = this;
-    DebugPanel::OnVisibilityChanged.Subscribe(*this, [](bool visible) { Time::SetTimeScale(visible ? 0.0f : 1.0f); });
+    DebugPanel::OnVisibilityChanged.Subscribe(
+        *this, [](bool visible) { Time::SetTimeScale(visible ? 0.0f : 1.0f); });
 }
 
 void GameManager::OnDestroy() {
@@ -120,7 +121,9 @@ void GameManager::InitializeAfterLoading() {
 }
 
 void GameManager::SetFirebaseValues() {
-    GameMarketing::LogGenericEventWithParams("LevelOrderID", {{"LevelOrderID", Tandrel::MarketingSDK::Core::Analytics::AnalyticsValue(RemoteConfigs::LevelOrderID)}});
+    GameMarketing::LogGenericEventWithParams(
+        "LevelOrderID", {{"LevelOrderID", Tandrel::MarketingSDK::Core::Analytics::AnalyticsValue(
+                                              RemoteConfigs::LevelOrderID)}});
     GameMarketing::SetUserProperty("LevelOrderID", std::to_string(RemoteConfigs::LevelOrderID));
     GameData& d = *gameData;
     d.levelOrder = RemoteConfigs::LevelOrder;
@@ -138,7 +141,8 @@ void GameManager::SetFirebaseValues() {
 
 int GameManager::LinearIndex() {
     if (GeneralSaveData::PlayerLinearLevelIndex < 0) {
-        Log::Error("The stored PlayerLinearLevelIndex " + std::to_string(GeneralSaveData::PlayerLinearLevelIndex) +
+        Log::Error("The stored PlayerLinearLevelIndex " +
+                   std::to_string(GeneralSaveData::PlayerLinearLevelIndex) +
                    " is negative; playing from index 0.");
         GeneralSaveData::PlayerLinearLevelIndex = 0;
     }
@@ -155,7 +159,9 @@ int GameManager::GetLevelIDFromLinearLevelIndex() {
     return mgc->LevelIdList[static_cast<size_t>(LinearIndex() % n)];
 }
 
-bool GameManager::TryGetSpecialLevel(SpecialLevelInfo& info) { return IsSpecialLevelAt(LinearIndex(), info); }
+bool GameManager::TryGetSpecialLevel(SpecialLevelInfo& info) {
+    return IsSpecialLevelAt(LinearIndex(), info);
+}
 
 bool GameManager::IsSpecialLevel(int levelIndex) {
     SpecialLevelInfo info;
@@ -201,7 +207,8 @@ void GameManager::OnLevelPrepared(BaseMiniGame* level) {
 
 void GameManager::OnLevelStarted(BaseMiniGame* level) {
     if (IsLevelTesting()) return;
-    GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level->ID), GameLevelStatus::Start, std::nullopt);
+    GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level->ID), GameLevelStatus::Start,
+                                 std::nullopt);
 }
 
 GameManager::LevelFacts GameManager::FactsOf(const BaseMiniGame& level) {
@@ -211,9 +218,9 @@ GameManager::LevelFacts GameManager::FactsOf(const BaseMiniGame& level) {
 void GameManager::OnLevelFinished(BaseMiniGame* level) {
     LevelFacts facts = FactsOf(*level);
     bool nextSpecial = IsSpecialLevel(LinearIndex() + 1);
-    if (InterstitialRules::AtLevelFinished(gameData->isShowInterstitialAtSuccess, gameData->isShowInterstitialBeforeOffer,
-                                           IsShowInterReasonRewardedBalloon(), facts.blockInterstitialAfterFinish,
-                                           nextSpecial))
+    if (InterstitialRules::AtLevelFinished(
+            gameData->isShowInterstitialAtSuccess, gameData->isShowInterstitialBeforeOffer,
+            IsShowInterReasonRewardedBalloon(), facts.blockInterstitialAfterFinish, nextSpecial))
         ShowInterstitialThen([this, facts] { FinishContinue(facts); });
     else
         FinishContinue(facts);
@@ -228,13 +235,15 @@ void GameManager::FinishContinue(const LevelFacts& level) {
     }
     SaveAllClasses();
     if (level.type != MiniGameType::Regular)
-        FullyFinishGameplay(true, InterstitialRules::CanShowAfterNonRegular(gameData->isShowInterstitialAtSuccess,
-                                                                            level.blockInterstitialAfterFinish));
+        FullyFinishGameplay(true,
+                            InterstitialRules::CanShowAfterNonRegular(gameData->isShowInterstitialAtSuccess,
+                                                                      level.blockInterstitialAfterFinish));
 }
 
 void GameManager::OnLevelFailed(BaseMiniGame* level) {
     LevelFacts facts = FactsOf(*level);
-    if (InterstitialRules::AtLevelFailed(gameData->isShowInterstitialBeforeOffer, IsShowInterReasonRewardedBalloon()))
+    if (InterstitialRules::AtLevelFailed(gameData->isShowInterstitialBeforeOffer,
+                                         IsShowInterReasonRewardedBalloon()))
         ShowInterstitialThen([this, facts] { FailedContinue(facts); });
     else
         FailedContinue(facts);
@@ -248,10 +257,12 @@ void GameManager::FailedContinue(const LevelFacts& level) {
     SaveAllClasses();
 }
 
-void GameManager::FullyFinishGameplay(bool isPassLevel, bool canShowInterstitial, std::function<void()> endAction) {
+void GameManager::FullyFinishGameplay(bool isPassLevel, bool canShowInterstitial,
+                                      std::function<void()> endAction) {
     SpecialLevelInfo info;
     bool nextSpecial = TryGetSpecialLevel(info);
-    if (InterstitialRules::AtFullyFinishGameplay(canShowInterstitial, IsShowInterReasonRewardedBalloon(), nextSpecial)) {
+    if (InterstitialRules::AtFullyFinishGameplay(canShowInterstitial, IsShowInterReasonRewardedBalloon(),
+                                                 nextSpecial)) {
         ShowInterstitialThen([this, isPassLevel, endAction = std::move(endAction)] {
             if (endAction) endAction();
             FullyFinish(isPassLevel, false);
@@ -266,26 +277,31 @@ void GameManager::FullyFinish(bool isPassLevel, bool isNextSpecialLevel) {
     if (!IsLevelTesting()) {
         Store* s = Store::Current();
         bool shownBefore = s && s->GetInt(IsShownRateUsKey, 0) != 0;
-        if (InterstitialRules::RequestRateUs(isPassLevel, shownBefore, LinearIndex(), RemoteConfigs::RateUsAfterLevel)) {
+        if (InterstitialRules::RequestRateUs(isPassLevel, shownBefore, LinearIndex(),
+                                             RemoteConfigs::RateUsAfterLevel)) {
             GameMarketing::ShowRateUsPopup();
             if (s) s->SetInt(IsShownRateUsKey, 1);
         }
     }
-    if (isNextSpecialLevel) ChangeCurrentGameState(GameState::SpecialLevel);
-    else CreateCurrentLevel(GetLevelIDFromLinearLevelIndex());
+    if (isNextSpecialLevel)
+        ChangeCurrentGameState(GameState::SpecialLevel);
+    else
+        CreateCurrentLevel(GetLevelIDFromLinearLevelIndex());
     SaveAllClasses();
 }
 
 void GameManager::RetryGameplay(bool fromReward, bool isInstantRestart) {
     (void)isInstantRestart;
-    FullyFinishGameplay(false, InterstitialRules::CanShowAtRetry(gameData->isShowInterstitialBeforeOffer, fromReward));
+    FullyFinishGameplay(
+        false, InterstitialRules::CanShowAtRetry(gameData->isShowInterstitialBeforeOffer, fromReward));
 }
 
 void GameManager::SkipGameplay() {
     MiniGameController* mgc = miniGameController.get();
     BaseMiniGame* level = mgc ? mgc->ActiveMiniGame.get() : nullptr;
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level ? level->ID : GetLevelIDFromLinearLevelIndex()),
+        GameMarketing::LogLevelEvent(LinearIndex() + 1,
+                                     std::to_string(level ? level->ID : GetLevelIDFromLinearLevelIndex()),
                                      GameLevelStatus::Skip, std::nullopt);
         GeneralSaveData::PlayerLinearLevelIndex = LinearIndex() + 1;
     }
@@ -293,20 +309,26 @@ void GameManager::SkipGameplay() {
     FullyFinishGameplay(true, InterstitialRules::CanShowAtSkip(gameData->isShowInterstitialBeforeOffer));
 }
 
-void GameManager::StartSpecialLevel(int levelID) { CreateCurrentLevel(levelID); }
+void GameManager::StartSpecialLevel(int levelID) {
+    CreateCurrentLevel(levelID);
+}
 
 void GameManager::SkipSpecialLevel(int levelId, bool isFirstSkip) {
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Start, std::nullopt);
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Skip, std::nullopt);
+        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Start,
+                                     std::nullopt);
+        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Skip,
+                                     std::nullopt);
         GeneralSaveData::PlayerLinearLevelIndex = LinearIndex() + 1;
     }
     SaveAllClasses();
-    FullyFinishGameplay(true, InterstitialRules::CanShowAtSpecialSkip(gameData->isShowInterstitialBeforeOffer,
-                                                                      isFirstSkip));
+    FullyFinishGameplay(
+        true, InterstitialRules::CanShowAtSpecialSkip(gameData->isShowInterstitialBeforeOffer, isFirstSkip));
 }
 
-void GameManager::Vibrate(HapticKind kind) { Haptics::Play(kind); }
+void GameManager::Vibrate(HapticKind kind) {
+    Haptics::Play(kind);
+}
 
 void GameManager::OnPerformanceTestFinished(bool testPassed) {
     if (testPassed) return;

@@ -33,8 +33,11 @@ struct InterstitialRules {
     static bool CanShowAtRetry(bool B, bool fromReward) { return !B && !fromReward; }
     static bool CanShowAtSkip(bool B) { return !B; }
     static bool CanShowAtSpecialSkip(bool B, bool isFirstSkip) { return !isFirstSkip && !B; }
-    static bool BalloonGate(bool showAfterBalloon, bool watchedBalloon) { return showAfterBalloon || !watchedBalloon; }
-    static bool RequestRateUs(bool isPassLevel, bool shownBefore, int linearLevelIndex, int rateUsAfterLevel) {
+    static bool BalloonGate(bool showAfterBalloon, bool watchedBalloon) {
+        return showAfterBalloon || !watchedBalloon;
+    }
+    static bool RequestRateUs(bool isPassLevel, bool shownBefore, int linearLevelIndex,
+                              int rateUsAfterLevel) {
         return isPassLevel && !shownBefore && linearLevelIndex >= rateUsAfterLevel;
     }
 };
@@ -67,7 +70,8 @@ public:
     void InitializeAfterLoading();
     void CreateCurrentLevel(int levelID);
     int GetLevelIDFromLinearLevelIndex();
-    void FullyFinishGameplay(bool isPassLevel, bool canShowInterstitial, std::function<void()> endAction = nullptr);
+    void FullyFinishGameplay(bool isPassLevel, bool canShowInterstitial,
+                             std::function<void()> endAction = nullptr);
     void RetryGameplay(bool fromReward, bool isInstantRestart = false);
     void SkipGameplay();
     void StartSpecialLevel(int levelID);
@@ -75,7 +79,6 @@ public:
     bool TryGetSpecialLevel(SpecialLevelInfo& info);
     bool IsSpecialLevel(int levelIndex);
     void Vibrate(HapticKind kind);
-
 
     void OnCreate() override;
     void OnStart() override;

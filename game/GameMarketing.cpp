@@ -20,13 +20,17 @@ void TraceAnalytics(const char* call, TraceFields args) {
 TraceFields ValueOf(const Analytics::AnalyticsValue& v) {
     return std::visit(
         [](const auto& x) -> TraceFields {
-            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Analytics::AnalyticsEnum>) return x.name;
-            else return x;
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Analytics::AnalyticsEnum>)
+                return x.name;
+            else
+                return x;
         },
         v);
 }
 
-Analytics::IAnalyticsManager* AnalyticsManager() { return MarketingSDK::Instance() ? MarketingSDK::Analytics() : nullptr; }
+Analytics::IAnalyticsManager* AnalyticsManager() {
+    return MarketingSDK::Instance() ? MarketingSDK::Analytics() : nullptr;
+}
 
 }  // namespace
 
@@ -69,18 +73,24 @@ void GameMarketing::ShowInterstitial(std::function<void()> completeCallback) {
         *done = true;
         if (cb) cb();
     };
-    if (MarketingSDK::Instance()) MarketingSDK::Ads().ShowInterstitial(once);
-    else once();
+    if (MarketingSDK::Instance())
+        MarketingSDK::Ads().ShowInterstitial(once);
+    else
+        once();
 }
 
 void GameMarketing::SetRemoteConfigLoadingCompleted() {
-    if (MarketingSDK::Instance()) MarketingSDK::RemoteConfig().SetLoadingCompleted();
-    else Log::Warning("No marketing layer is live; remote configuration was not told that loading completed.");
+    if (MarketingSDK::Instance())
+        MarketingSDK::RemoteConfig().SetLoadingCompleted();
+    else
+        Log::Warning("No marketing layer is live; remote configuration was not told that loading completed.");
 }
 
 void GameMarketing::ShowRateUsPopup() {
     ++rateUsRequests_;
     auto* native = MarketingSDK::Instance() ? MarketingSDK::Native() : nullptr;
-    if (native) native->ShowRateUsPopup();
-    else Log::Warning("No native-features controller is live; the rate-us prompt was not shown.");
+    if (native)
+        native->ShowRateUsPopup();
+    else
+        Log::Warning("No native-features controller is live; the rate-us prompt was not shown.");
 }

@@ -9,10 +9,10 @@
 #include "game/GameManager.h"
 #include "game/MiniGameController.h"
 #include "game/RenderSettingsChangerBase.h"
+#include "marketing/core/MarketingSDK.h"
 #include "utility/DynamicSettings.h"
 #include "utility/InputHandler.h"
 #include "utility/SaveManager.h"
-#include "marketing/core/MarketingSDK.h"
 
 using namespace pw::engine::core;
 using Tandrel::Utility::GenericUtilities::DynamicSettings;
@@ -27,13 +27,15 @@ GameFlow BuildGameFlow(Scene& scene, const GameSceneRefs& refs) {
 
     flow.gameData = std::make_shared<GameData>();
     if (!pw::engine::json::LoadDataAsset(refs.gameDataAsset, *flow.gameData))
-        Log::Error("The game data asset '" + refs.gameDataAsset + "' could not be read; using the built-in values.");
+        Log::Error("The game data asset '" + refs.gameDataAsset +
+                   "' could not be read; using the built-in values.");
 
     GameObject* controllerObject = scene.CreateGameObject("MiniGameController");
     controllerObject->SetActive(false);
     flow.miniGameController = controllerObject->AddComponent<MiniGameController>();
     if (Assets::Exists(refs.specialLevelDataAsset, ".json") &&
-        !pw::engine::json::LoadDataAsset(refs.specialLevelDataAsset, flow.miniGameController->specialLevelData))
+        !pw::engine::json::LoadDataAsset(refs.specialLevelDataAsset,
+                                         flow.miniGameController->specialLevelData))
         Log::Error("The special-level data '" + refs.specialLevelDataAsset + "' could not be read in full.");
     controllerObject->SetActive(true);
 

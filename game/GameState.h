@@ -5,7 +5,15 @@
 #include "engine/core/Types.h"
 #include "engine/platform/Haptics.h"
 
-enum class GameState { None = 0, Loading = 1, Menu = 2, Gameplay = 3, FinishSuccess = 4, FinishFail = 5, SpecialLevel = 6 };
+enum class GameState {
+    None = 0,
+    Loading = 1,
+    Menu = 2,
+    Gameplay = 3,
+    FinishSuccess = 4,
+    FinishFail = 5,
+    SpecialLevel = 6
+};
 
 PW_ENUM_NAMES(GameState, {"None", 0}, {"Loading", 1}, {"Menu", 2}, {"Gameplay", 3}, {"FinishSuccess", 4},
               {"FinishFail", 5}, {"SpecialLevel", 6})

@@ -35,7 +35,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<DebugPanel>("DebugPanel");
     TypeRegistry::Register<MiniGame::TestMiniGame::TestMiniGame>("MiniGame.TestMiniGame.TestMiniGame");
     TypeRegistry::Register<MiniGame::TestMiniGame::Box>("MiniGame.TestMiniGame.Box");
-    TypeRegistry::Register<Tandrel::Utility::GenericUtilities::TestResult>("Tandrel.Utility.GenericUtilities.TestResult");
+    TypeRegistry::Register<Tandrel::Utility::GenericUtilities::TestResult>(
+        "Tandrel.Utility.GenericUtilities.TestResult");
     TypeRegistry::Register<Tandrel::Utility::GenericUtilities::DynamicSettings>(
         "Tandrel.Utility.GenericUtilities.DynamicSettings");
 }

@@ -4,13 +4,15 @@
 #include "engine/platform/Haptics.h"
 
 using pw::engine::input::Input;
-using pw::engine::platform::HapticType;
 using pw::engine::platform::Haptics;
+using pw::engine::platform::HapticType;
 
 void GameplayController::Update() {
     if (!_isActive) return;
-    if (Input::GetMouseButtonDown(0)) FinishGameplay(true);
-    else if (Input::GetMouseButtonDown(1)) FinishGameplay(false);
+    if (Input::GetMouseButtonDown(0))
+        FinishGameplay(true);
+    else if (Input::GetMouseButtonDown(1))
+        FinishGameplay(false);
 }
 
 void GameplayController::FinishGameplay(bool success) {

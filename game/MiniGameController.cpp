@@ -45,7 +45,9 @@ bool ParseLevelId(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-int Wrap(int index, int n) { return ((index % n) + n) % n; }
+int Wrap(int index, int n) {
+    return ((index % n) + n) % n;
+}
 
 }  // namespace
 
@@ -69,8 +71,8 @@ void MiniGameController::LoadCatalogue(const MiniGamesInfo& info) {
     _miniGameIdTable.clear();
     for (const MiniGameInfo& m : info.miniGameInfos) {
         if (_miniGameIdTable.count(m.levelId)) {
-            Log::Error("MiniGamesInfo: duplicate levelId " + std::to_string(m.levelId) + " ('" + m.templateName +
-                       "'); the first entry is kept.");
+            Log::Error("MiniGamesInfo: duplicate levelId " + std::to_string(m.levelId) + " ('" +
+                       m.templateName + "'); the first entry is kept.");
             continue;
         }
         _miniGameIdTable[m.levelId] = m.templateName;
@@ -106,12 +108,15 @@ void MiniGameController::ParseSpecialLevelList(const std::string& levelOrder) {
         ++position;
         if (parts.size() == 2) {
             SpecialLevelInfo info;
-            if (specialLevelData.TryGetSpecialLevelInfo(id, info)) _specialLevelOrder[position] = info;
-            else Log::Error("Couldn't find special level visual");
+            if (specialLevelData.TryGetSpecialLevelInfo(id, info))
+                _specialLevelOrder[position] = info;
+            else
+                Log::Error("Couldn't find special level visual");
         }
     }
     if (LevelIdList.empty()) {
-        Log::Error("The level order '" + levelOrder + "' names no known level; playing the catalogue's order.");
+        Log::Error("The level order '" + levelOrder +
+                   "' names no known level; playing the catalogue's order.");
         for (const MiniGameInfo& m : miniGames) {
             LevelNameList.push_back(m.templateName);
             LevelIdList.push_back(m.levelId);
@@ -236,5 +241,7 @@ void MiniGameController::Unsubscribe(BaseMiniGame* level) {
 }
 
 void MiniGameController::TraceLevel(const char* event, int id) const {
-    Trace::Record("level", TraceFields{{"event", event}, {"id", id}, {"index", GeneralSaveData::PlayerLinearLevelIndex}});
+    Trace::Record(
+        "level",
+        TraceFields{{"event", event}, {"id", id}, {"index", GeneralSaveData::PlayerLinearLevelIndex}});
 }

@@ -14,7 +14,8 @@ public:
     std::vector<V> valueData;
 
     static void Reflect(pw::engine::core::Fields<SerializedDictionary>& f) {
-        f.Field("keyData", &SerializedDictionary::keyData).Field("valueData", &SerializedDictionary::valueData);
+        f.Field("keyData", &SerializedDictionary::keyData)
+            .Field("valueData", &SerializedDictionary::valueData);
     }
 
     void OnBeforeSerialize() {

@@ -1,7 +1,8 @@
 #include "game/SpecialLevelData.h"
 
 void SpecialLevelData::Reflect(pw::engine::core::Fields<SpecialLevelData>& f) {
-    f.Field("levelIcons", &SpecialLevelData::levelIcons).Field("levelObjects", &SpecialLevelData::levelObjects);
+    f.Field("levelIcons", &SpecialLevelData::levelIcons)
+        .Field("levelObjects", &SpecialLevelData::levelObjects);
 }
 
 void SpecialLevelData::OnAfterDeserialize() {

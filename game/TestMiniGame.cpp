@@ -27,8 +27,10 @@ void TestMiniGame::Update() {
                                                static_cast<uint32_t>(cubeLayer)))
         return;
     Box* b = box.get();
-    if (b && &hit.collider->gameObject() == &b->gameObject()) FinishMiniGame(0.1f);
-    else FailMiniGame(0.1f);
+    if (b && &hit.collider->gameObject() == &b->gameObject())
+        FinishMiniGame(0.1f);
+    else
+        FailMiniGame(0.1f);
 }
 
 }  // namespace MiniGame::TestMiniGame

@@ -20,30 +20,42 @@ int ReadInt(const char* key) {
 }
 
 void WriteInt(const char* key, int value) {
-    if (Store* s = Store::Current()) s->SetInt(key, value);
-    else Log::Error(std::string("DynamicSettings: no store to keep '") + key + "'.");
+    if (Store* s = Store::Current())
+        s->SetInt(key, value);
+    else
+        Log::Error(std::string("DynamicSettings: no store to keep '") + key + "'.");
 }
 
 }  // namespace
 
-bool DynamicSettings::IsSelfFinishedTest() const { return _testDuration > 0 && std::fabs(_testDuration) > 1e-6f; }
+bool DynamicSettings::IsSelfFinishedTest() const {
+    return _testDuration > 0 && std::fabs(_testDuration) > 1e-6f;
+}
 
 bool DynamicSettings::IsTestNotRequired() const {
     return _minRequiredFPS == SavedTestMinRequiredFPS() && SavedTestResult() != TestResult::None;
 }
 
-TestResult DynamicSettings::SavedTestResult() const { return static_cast<TestResult>(ReadInt(SavedTestResultKey)); }
-void DynamicSettings::SetSavedTestResult(TestResult result) { WriteInt(SavedTestResultKey, static_cast<int>(result)); }
-int DynamicSettings::SavedTestMinRequiredFPS() const { return ReadInt(SavedTestMinRequiredFPSKey); }
-void DynamicSettings::SetSavedTestMinRequiredFPS(int fps) { WriteInt(SavedTestMinRequiredFPSKey, fps); }
+TestResult DynamicSettings::SavedTestResult() const {
+    return static_cast<TestResult>(ReadInt(SavedTestResultKey));
+}
+void DynamicSettings::SetSavedTestResult(TestResult result) {
+    WriteInt(SavedTestResultKey, static_cast<int>(result));
+}
+int DynamicSettings::SavedTestMinRequiredFPS() const {
+    return ReadInt(SavedTestMinRequiredFPSKey);
+}
+void DynamicSettings::SetSavedTestMinRequiredFPS(int fps) {
+    WriteInt(SavedTestMinRequiredFPSKey, fps);
+}
 
 void DynamicSettings::Initialize(int minRequiredFPS, float testDuration) {
     _minRequiredFPS = minRequiredFPS;
     _testDuration = testDuration;
     if (IsTestNotRequired()) {
         bool passed = SavedTestResult() == TestResult::Passed;
-        Log::Info(std::string("DynamicSettings: stored frame-rate verdict for ") + std::to_string(minRequiredFPS) +
-                  " fps: " + (passed ? "passed" : "failed"));
+        Log::Info(std::string("DynamicSettings: stored frame-rate verdict for ") +
+                  std::to_string(minRequiredFPS) + " fps: " + (passed ? "passed" : "failed"));
         OnTestFinished.Raise(passed);
     }
 }
@@ -66,7 +78,8 @@ void DynamicSettings::StopTest() {
     float average = static_cast<float>(_frameCountAvg) / (Time::time() - _testStartTime);
     bool finite = std::isfinite(average);
     Log::Info("AverageFPS:" + std::to_string(finite ? static_cast<long long>(average) : 0LL));
-    if (!finite) Log::Error("DynamicSettings: no game time passed in the test window; the test counts as failed.");
+    if (!finite)
+        Log::Error("DynamicSettings: no game time passed in the test window; the test counts as failed.");
     bool passed = finite && average > static_cast<float>(_minRequiredFPS);
     SetSavedTestResult(passed ? TestResult::Passed : TestResult::Failed);
     SetSavedTestMinRequiredFPS(_minRequiredFPS);

@@ -15,6 +15,8 @@ void Haptics::Play(HapticType type) {
     core::Trace::Record("haptic", core::TraceFields{{"type", TypeName(type)}});
 }
 
-void Haptics::SetHapticsActive(bool active) { active_ = active; }
+void Haptics::SetHapticsActive(bool active) {
+    active_ = active;
+}
 
 }  // namespace pw::engine::platform

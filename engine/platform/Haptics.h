@@ -9,13 +9,21 @@
 namespace pw::engine::platform {
 
 enum class HapticType {
-    Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4,
-    MediumImpact = 5, HeavyImpact = 6, RigidImpact = 7, SoftImpact = 8, None = 9
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+    RigidImpact = 7,
+    SoftImpact = 8,
+    None = 9
 };
 
 class Haptics {
 public:
-    static void Play(HapticType type);         // one pulse (traced) when haptics are on
+    static void Play(HapticType type);          // one pulse (traced) when haptics are on
     static void SetHapticsActive(bool active);  // switches every pulse on or off
     static bool HapticsActive() { return active_; }
     static int PlayedCount() { return played_; }  // pulses played since start, for tools and tests
@@ -28,6 +36,6 @@ private:
 
 }  // namespace pw::engine::platform
 
-PW_ENUM_NAMES(pw::engine::platform::HapticType, {"Selection", 0}, {"Success", 1}, {"Warning", 2}, {"Failure", 3},
-              {"LightImpact", 4}, {"MediumImpact", 5}, {"HeavyImpact", 6}, {"RigidImpact", 7}, {"SoftImpact", 8},
-              {"None", 9})
+PW_ENUM_NAMES(pw::engine::platform::HapticType, {"Selection", 0}, {"Success", 1}, {"Warning", 2},
+              {"Failure", 3}, {"LightImpact", 4}, {"MediumImpact", 5}, {"HeavyImpact", 6}, {"RigidImpact", 7},
+              {"SoftImpact", 8}, {"None", 9})

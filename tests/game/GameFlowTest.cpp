@@ -27,10 +27,11 @@ protected:
     void Build(const std::string& levelOrder = "1") {
         RemoteConfigs::LevelOrder = levelOrder;
         flow = BuildGameFlow(scene, GameSceneRefs{});
-        flow.gameManager->OnGameStateChanged.Subscribe([this](GameState from, GameState to, GameManager::FadeAction fade) {
-            states.emplace_back(from, to);
-            if (fade) fade();
-        });
+        flow.gameManager->OnGameStateChanged.Subscribe(
+            [this](GameState from, GameState to, GameManager::FadeAction fade) {
+                states.emplace_back(from, to);
+                if (fade) fade();
+            });
         Step();
     }
     void MakeLevelOneSpecial() {
@@ -40,7 +41,8 @@ protected:
     }
     GameManager& gm() { return *flow.gameManager; }
     MiniGame::TestMiniGame::TestMiniGame* Level() {
-        return dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(flow.miniGameController->ActiveMiniGame.get());
+        return dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(
+            flow.miniGameController->ActiveMiniGame.get());
     }
     // Taps the named object of the level at its place on screen.
     void Tap(const std::string& name) {
@@ -119,9 +121,11 @@ TEST_F(GameFlowWalk, LoadingGameplaySuccessAndOnAgain) {
     EXPECT_GE(success["time"].get<double>(), 0.1);
 
     std::vector<std::string> levelEvents;
-    for (auto& r : Records("level")) levelEvents.push_back(r["event"].get<std::string>() + std::to_string(r["index"].get<int>()));
-    EXPECT_EQ(levelEvents, (std::vector<std::string>{"built0", "prepared0", "started0", "finished0", "cleared1",
-                                                     "built1", "prepared1", "started1", "finished1"}));
+    for (auto& r : Records("level"))
+        levelEvents.push_back(r["event"].get<std::string>() + std::to_string(r["index"].get<int>()));
+    EXPECT_EQ(levelEvents,
+              (std::vector<std::string>{"built0", "prepared0", "started0", "finished0", "cleared1", "built1",
+                                        "prepared1", "started1", "finished1"}));
     int haptics = 0;
     for (auto& r : Records("haptic")) haptics += r["type"] == "Success";
     EXPECT_EQ(haptics, 2);
@@ -165,8 +169,9 @@ TEST_F(GameFlowWalk, SpecialLevelOfferedAcceptedAndSkippedAtLaunch) {
     records.clear();
     states.clear();
     gm().InitializeAfterLoading();
-    EXPECT_EQ(states, (std::vector<std::pair<GameState, GameState>>{{GameState::FinishSuccess, GameState::SpecialLevel},
-                                                                    {GameState::SpecialLevel, GameState::Gameplay}}));
+    EXPECT_EQ(states, (std::vector<std::pair<GameState, GameState>>{
+                          {GameState::FinishSuccess, GameState::SpecialLevel},
+                          {GameState::SpecialLevel, GameState::Gameplay}}));
     EXPECT_EQ(LevelStatuses(), (std::vector<std::string>{"Start", "Skip"}));
     EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, 4);
 }
@@ -205,7 +210,8 @@ TEST_F(GameFlowWalk, UnknownOrderFallsBackToTheCatalogue) {
     gm().InitializeAfterLoading();
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->ID, 1);  // the first catalogue entry
-    EXPECT_EQ(CountErrors("The level order '90, 91:s' names no known level; playing the catalogue's order."), 1);
+    EXPECT_EQ(CountErrors("The level order '90, 91:s' names no known level; playing the catalogue's order."),
+              1);
 }
 
 TEST_F(GameFlowWalk, CurrencyStartsFromTheStoredBalanceAndIsWrittenBack) {

@@ -22,15 +22,16 @@ TEST(InterstitialRules, DecisionsFollowTheSwitchesAndTheNextPosition) {
         {false, false, true, false, false, false, false, false},
         {true, false, true, false, false, true, false, true},
         {true, false, true, false, true, false, false, false},  // before an offer without B: none
-        {true, true, true, false, true, true, true, false},     // B lets it through at finish; the done button never before an offer
-        {true, true, false, false, false, false, false, false}, // balloon watched, gate shut
-        {true, false, true, true, false, false, false, true},   // blocked after finish only
+        {true, true, true, false, true, true, true,
+         false},  // B lets it through at finish; the done button never before an offer
+        {true, true, false, false, false, false, false, false},  // balloon watched, gate shut
+        {true, false, true, true, false, false, false, true},    // blocked after finish only
         {false, true, true, false, false, false, true, false},
         {false, true, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "S" << c.S << " B" << c.B << " G" << c.G << " block" << c.block << " next"
-                                        << c.nextSpecial);
+        SCOPED_TRACE(testing::Message() << "S" << c.S << " B" << c.B << " G" << c.G << " block" << c.block
+                                        << " next" << c.nextSpecial);
         EXPECT_EQ(InterstitialRules::AtLevelFinished(c.S, c.B, c.G, c.block, c.nextSpecial), c.atFinish);
         EXPECT_EQ(InterstitialRules::AtLevelFailed(c.B, c.G), c.atFail);
         EXPECT_EQ(InterstitialRules::AtFullyFinishGameplay(c.S, c.G, c.nextSpecial), c.atDone);
@@ -52,7 +53,7 @@ TEST(InterstitialRules, RateUsFromTheThresholdOnPassedLevelsOnly) {
         bool pass, shown;
         int index, threshold;
         bool ask;
-    } cases[] = {{true, false, 2, 3, false}, {true, false, 3, 3, true}, {true, false, 9, 3, true},
+    } cases[] = {{true, false, 2, 3, false}, {true, false, 3, 3, true},   {true, false, 9, 3, true},
                  {true, true, 3, 3, false},  {false, false, 5, 3, false}, {true, false, 0, 0, true}};
     for (const Case& c : cases)
         EXPECT_EQ(InterstitialRules::RequestRateUs(c.pass, c.shown, c.index, c.threshold), c.ask)
@@ -71,9 +72,10 @@ protected:
         flow.miniGameController->specialLevelData.levelIcons.keyData = {1};
         flow.miniGameController->specialLevelData.levelIcons.valueData = {"Icons/Test"};
         flow.miniGameController->LoadCatalogue(*MiniGamesInfo::Load());
-        flow.gameManager->OnGameStateChanged.Subscribe([](GameState, GameState, GameManager::FadeAction fade) {
-            if (fade) fade();
-        });
+        flow.gameManager->OnGameStateChanged.Subscribe(
+            [](GameState, GameState, GameManager::FadeAction fade) {
+                if (fade) fade();
+            });
         Step();
         flow.gameManager->InitializeAfterLoading();
     }

@@ -115,8 +115,9 @@ TEST_F(LevelOrder, DuplicateCatalogueIdsKeepTheFirstEntry) {
 }
 
 TEST_F(LevelOrder, MalformedCatalogueTextsBuildNothing) {
-    for (const char* text : {R"([])", R"({"miniGameInfos": 3})", R"({"other": []})",
-                             R"({"miniGameInfos": [{"levelId": "2", "prefabString": "A"}, {"levelId": 3}]})"}) {
+    for (const char* text :
+         {R"([])", R"({"miniGameInfos": 3})", R"({"other": []})",
+          R"({"miniGameInfos": [{"levelId": "2", "prefabString": "A"}, {"levelId": 3}]})"}) {
         SCOPED_TRACE(text);
         records.clear();
         auto parsed = MiniGamesInfo::Parse(nlohmann::json::parse(text));

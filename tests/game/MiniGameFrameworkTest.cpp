@@ -18,7 +18,9 @@ class ProbeMiniGame : public BaseMiniGame {
 public:
     std::vector<std::string>* log = nullptr;
     static void Reflect(Fields<ProbeMiniGame>& f) { f.Base<BaseMiniGame>(); }
-    void Win(float delay) { FinishMiniGame(delay, [this] { Add("endAction"); }); }
+    void Win(float delay) {
+        FinishMiniGame(delay, [this] { Add("endAction"); });
+    }
     void Lose(float delay) { FailMiniGame(delay); }
     void Lose5() { LoseGamePoints(5); }
     void Gain(int p) { GainGamePoints(p); }
@@ -63,8 +65,8 @@ TEST_F(MiniGameFramework, LifecycleOrderAndOneReportPerLevel) {
     EXPECT_FALSE(level->IsActive);
     EXPECT_FALSE(level->IsPrepared);
     StepSeconds(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"prepared", "prepare", "started", "start", "haptic:Success", "preFinished",
-                                             "endAction", "finished"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"prepared", "prepare", "started", "start", "haptic:Success",
+                                             "preFinished", "endAction", "finished"}));
     EXPECT_NEAR(level->LevelTime, 0.5f, 0.02f);
 }
 
@@ -155,9 +157,12 @@ protected:
         Write("MiniGames/NoGame.json", R"({"name": "NoGame", "children": [{"name": "Child"}]})");
         Assets::SetRoot(root);
         controller = scene.CreateGameObject("MiniGameController")->AddComponent<MiniGameController>();
-        controller->OnMiniGamePrepared.Subscribe([this](BaseMiniGame* m) { events.push_back("prepared" + std::to_string(m->ID)); });
-        controller->OnMiniGameFinished.Subscribe([this](BaseMiniGame* m) { events.push_back("finished" + std::to_string(m->ID)); });
-        controller->OnGamePointsChanged.Subscribe([this](int c) { events.push_back("points" + std::to_string(c)); });
+        controller->OnMiniGamePrepared.Subscribe(
+            [this](BaseMiniGame* m) { events.push_back("prepared" + std::to_string(m->ID)); });
+        controller->OnMiniGameFinished.Subscribe(
+            [this](BaseMiniGame* m) { events.push_back("finished" + std::to_string(m->ID)); });
+        controller->OnGamePointsChanged.Subscribe(
+            [this](int c) { events.push_back("points" + std::to_string(c)); });
     }
     void TearDown() override {
         GameFlowTest::TearDown();

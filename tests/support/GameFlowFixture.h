@@ -15,12 +15,12 @@
 #include "engine/platform/Haptics.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
-#include "marketing/core/MarketingTypes.h"
-#include "utility/InputHandlerTypes.h"
-#include "utility/UtilityTypes.h"
 #include "game/GeneralSaveData.h"
 #include "game/RemoteConfigs.h"
+#include "marketing/core/MarketingTypes.h"
 #include "tests/support/EngineFixture.h"
+#include "utility/InputHandlerTypes.h"
+#include "utility/UtilityTypes.h"
 
 namespace pw::test {
 
@@ -46,7 +46,8 @@ protected:
         GeneralSaveData::ResetToDefaults();
         RemoteConfigs::ResetToDefaults();
         engine::core::Log::ResetCounts();
-        traceListener = engine::core::Trace::AddListener([this](const engine::core::TraceFields& r) { records.push_back(r); });
+        traceListener = engine::core::Trace::AddListener(
+            [this](const engine::core::TraceFields& r) { records.push_back(r); });
     }
     void TearDown() override {
         EngineTest::TearDown();

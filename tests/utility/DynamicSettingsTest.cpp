@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "game/GameManager.h"
 #include "engine/render/RenderSettings.h"
+#include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "tests/support/GameFlowFixture.h"
 #include "utility/DynamicSettings.h"
@@ -39,11 +39,11 @@ TEST_F(DynamicSettingsTest, StoredVerdictIsReportedForTheSameMinimumOnly) {
         std::vector<bool> expected;
         bool startOpensWindow;
     } cases[] = {
-        {0, 0, 40, {}, true},           // empty store
-        {2, 40, 40, {true}, false},     // stored pass
-        {1, 40, 40, {false}, false},    // stored fail
-        {2, 40, 45, {}, true},          // new minimum: a new test is needed
-        {0, 40, 40, {}, true},          // a minimum without a verdict
+        {0, 0, 40, {}, true},         // empty store
+        {2, 40, 40, {true}, false},   // stored pass
+        {1, 40, 40, {false}, false},  // stored fail
+        {2, 40, 45, {}, true},        // new minimum: a new test is needed
+        {0, 40, 40, {}, true},        // a minimum without a verdict
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storedResult << "/" << c.storedMin << " -> " << c.min);
@@ -145,7 +145,8 @@ TEST_F(DynamicSettingsTest, StoredFailureSwitchesShadowsOffInTheGameFlow) {
     EXPECT_EQ(render[0]["what"], "shadows");
     EXPECT_EQ(render[0]["value"], false);
     bool reported = false;
-    for (auto& r : Records("log")) reported |= r["text"] == "DynamicSettings: stored frame-rate verdict for 40 fps: failed";
+    for (auto& r : Records("log"))
+        reported |= r["text"] == "DynamicSettings: stored frame-rate verdict for 40 fps: failed";
     EXPECT_TRUE(reported);
 
     // A stored pass leaves shadows on.
