@@ -77,13 +77,13 @@ std::optional<Vector2> PuzzleAutoplayer::TapPoint(const PuzzlePiece& piece) {
         std::vector<Vector3> points = {s.center};
         Vector3 e[3];
         for (int a = 0; a < 3; ++a) e[a] = s.axes[a] * (s.sphere ? s.radius : (&s.halfExtents.x)[a]);
-        for (int a = 0; a < 3; ++a) {
-            points.push_back(s.center + e[a] * 0.6f);
-            points.push_back(s.center - e[a] * 0.6f);
-        }
-        for (int i = 0; i < 8; ++i)
-            points.push_back(s.center + e[0] * ((i & 1) ? 0.5f : -0.5f) + e[1] * ((i & 2) ? 0.5f : -0.5f) +
-                             e[2] * ((i & 4) ? 0.5f : -0.5f));
+        // The centre, then a grid over each face just inside its edges.
+        const float grid[] = {0.0f, -0.45f, 0.45f, -0.85f, 0.85f};
+        for (int a = 0; a < 3; ++a)
+            for (float side : {-0.9f, 0.9f})
+                for (float u : grid)
+                    for (float v : grid)
+                        points.push_back(s.center + e[a] * side + e[(a + 1) % 3] * u + e[(a + 2) % 3] * v);
         for (Vector3 p : points) {
             Vector3 screen = cam->WorldToScreenPoint(p);
             if (!OnScreen(screen)) continue;
@@ -180,8 +180,15 @@ void PuzzleAutoplayer::Update() {
     for (auto& p : puzzle->puzzlePieces)
         if (p && p->gameObject().Name() == pieces[plan.moves[0].piece].name) next = p.get();
     if (!next) return;
+    if (next == _lastTapped.get() && ++_repeats > 8) {
+        Log::Error("Autoplay: piece '" + next->gameObject().Name() + "' does not stay mounted (sent back each time).");
+        SetEnabled(false);
+        return;
+    }
+    if (next != _lastTapped.get()) _repeats = 0;
     if (std::optional<Vector2> at = TapPoint(*next)) {
         _misses = 0;
+        _lastTapped = next;
         ++_taps;
         Tap(*at);
         return;

@@ -43,4 +43,6 @@ private:
     int _taps = 0;
     int _spins = 0;
     int _misses = 0;  // spins in a row without finding the next piece
+    pw::engine::core::Ref<PuzzlePiece> _lastTapped;
+    int _repeats = 0;  // taps in a row on the same piece
 };

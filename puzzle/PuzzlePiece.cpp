@@ -351,6 +351,8 @@ void PuzzlePiece::OnTriggerContact(physics::Collider& other) {
     if (!carried) return;
     PuzzlePiece* otherPiece = other.gameObject().GetComponent<PuzzlePiece>();
     if (otherPiece && otherPiece == targetPuzzlePiece.get()) return;
+    Log::Info("Piece '" + clicked->gameObject().Name() + "' bumped into '" + other.gameObject().Name() +
+              "' and goes back.");
     clicked->SendClickedPieceBackOnCollision();
 }
 

@@ -216,6 +216,49 @@ def vcam(name, eye, target, priority, fov):
             "components": [{"type": "VirtualCamera", "priority": priority, "fieldOfView": fov}]}
 
 
+def norm(v):
+    m = math.sqrt(sum(x * x for x in v))
+    return tuple(x / m for x in v)
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def frame(points, eye, look, fov, margin):
+    """Eye and look point that keep every point on a portrait (9:16) screen, seen from eye's side."""
+    lo = [min(p[i] for p in points) for i in range(3)]
+    hi = [max(p[i] for p in points) for i in range(3)]
+    centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
+    f = norm(sub(look, eye))
+    rt = norm((f[2], 0, -f[0]))
+    up = norm(cross(f, rt))
+    tv = math.tan(math.radians(fov / 2)) * margin
+    th = tv * 9 / 16
+    need = 0
+    for p in points:
+        d = sub(p, centre)
+        x, y, z = abs(dot(d, rt)), abs(dot(d, up)), dot(d, f)
+        need = max(need, x / th - z, y / tv - z)
+    return tuple(c - fi * need for c, fi in zip(centre, f)), centre
+
+
+def corners(level, floating):
+    pts = []
+    for p in level.parts:
+        c = level.floating(p) if floating else p.pos
+        h = max(p.size) / 2
+        for dx in (-h, h):
+            for dy in (-h, h):
+                for dz in (-h, h):
+                    pts.append((c[0] + dx, c[1] + dy, c[2] + dz))
+    return pts
+
+
 def build(level):
     ids = self_ids = level.ids()
     base = [p for p in level.parts if p.target is None]
@@ -232,8 +275,11 @@ def build(level):
     reference = {"name": "ReferencePuzzle", "components": [{"type": "Puzzle"}],
                  "children": [reference_node(level, b, ids) for b in base]}
     cam = level.camera
-    eye, look = cam["eye"], cam["look"]
+    fov = cam.get("fov", 50)
+    eye, look = frame(corners(level, True), cam["eye"], cam["look"], fov, 0.82)
     end_eye, end_look = cam.get("endEye", eye), cam.get("endLook", look)
+    if level.ending != "car":
+        end_eye, end_look = frame(corners(level, False), end_eye, end_look, fov, 0.62)
     children = [
         {"name": "Camera", "position": r(eye), "rotation": look_at(eye, look),
          "components": [{"type": "Camera", "fieldOfView": cam.get("fov", 50), "nearClipPlane": 0.3,
@@ -359,7 +405,7 @@ def car(body, cabin, sign=None, spare=False, stripe=None):
                        explode=(0, 0.9, 0), group=0, radius=0.08, emission="#5A4A00"))
     if stripe:
         parts.append(P("StripeL", "box", (2.6, 0.12, 0.04), stripe, (0.1, 0.95, -0.92), target="Body",
-                       explode=(0, -0.5, -1.9), group=1))
+                       explode=(0, 1.3, -1.0), group=1))
     if spare:
         parts.append(P("SpareTyre", "cylinder", (0.75, 0.3, 0.75), TYRE, (-2.15, 1.0, 0), rot=(0, 0, 90),
                        target="Body", explode=(-1.2, 1.0, 0), group=2))
@@ -622,7 +668,7 @@ def ship():
 
 def environment(name, final_y, children):
     return {"name": name, "position": [0, -30, 0],
-            "components": [{"type": "LevelEndEnvironment", "finalTransform": name + "Final"}],
+            "components": [{"type": "LevelEndEnvironment", "finalTransform": name + "/" + name + "Final"}],
             "children": [{"name": name + "Final", "position": [0, final_y + 30, 0]}] + children}
 
 
