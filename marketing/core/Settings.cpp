@@ -65,7 +65,9 @@ void Settings::Reflect(pw::engine::core::Fields<Settings>& f) {
         .Field("InfoDialogVerticalPosition", &S::InfoDialogVerticalPosition)
         .Field("ShowInfoForUnavailableRewarded", &S::ShowInfoForUnavailableRewarded)
         .Field("DiscardConsentPanel", &S::DiscardConsentPanel)
-        .Field("RemoteConfigUrl", &S::RemoteConfigUrl);
+        .Field("RemoteConfigUrl", &S::RemoteConfigUrl)
+        .Field("CheckIpUrl", &S::CheckIpUrl)
+        .Field("CollectorUrl", &S::CollectorUrl);
 }
 
 }  // namespace Tandrel::MarketingSDK::Core

@@ -44,6 +44,13 @@ struct Settings {
     bool DiscardConsentPanel = false;
     // Where FileRemoteConfigPlatform fetches remote values (an http or https address); empty: none.
     std::string RemoteConfigUrl;
+    // The IP-geolocation service the consent check asks (a GET answered with a JSON object holding
+    // the caller's two-letter "countryCode").
+    std::string CheckIpUrl = DefaultCheckIpUrl;
+    // Where the outside-service stand-ins deliver their outbox (an http or https address); empty: kept.
+    std::string CollectorUrl;
+
+    static constexpr const char* DefaultCheckIpUrl = "https://freeipapi.com/api/json";
 
     // Defaults: the adapter names of the dummy platform set.
     Settings();
