@@ -26,7 +26,7 @@ pw_module(pw_input     engine/input     pw_core)
 pw_module(pw_net       engine/net       pw_core CURL::libcurl)
 pw_module(pw_audio     engine/audio     pw_core PkgConfig::OPENAL)
 pw_module(pw_ui        engine/ui        pw_core pw_tween pw_input)
-pw_module(pw_render    engine/render    pw_core pw_tween pw_physics pw_input pw_ui PkgConfig::EGL PkgConfig::GLES)
+pw_module(pw_render    engine/render    pw_core pw_json pw_tween pw_physics pw_input pw_ui PkgConfig::EGL PkgConfig::GLES)
 pw_module(pw_platform  engine/platform  pw_core pw_input pw_render PkgConfig::GLFW PkgConfig::EGL)
 
 set(PW_ENGINE pw_core pw_json pw_store pw_tween pw_physics pw_input pw_net pw_audio pw_ui pw_render pw_platform)

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuResources.h"
@@ -93,6 +94,7 @@ struct Renderer::Impl {
         int queue;
     };
     std::vector<Item> items;
+    std::vector<size_t> outlined;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
@@ -360,7 +362,8 @@ void Renderer::RenderFrame() {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         SetLitCommon(s.lit, s, camPos, viewProj);
-        float aspect = float(vw) / float(vh);
+        float ndcToWorld = cam->orthographic ? cam->orthographicSize
+                                             : std::tan(cam->fieldOfView * math::kDeg2Rad * 0.5f);
 
         auto drawLit = [&](const Impl::Item& it) {
             Material& m = *it.material;
@@ -385,35 +388,45 @@ void Renderer::RenderFrame() {
             ++stats_.drawCalls;
             stats_.triangles += it.mesh->indexCount / 3;
         };
+        auto outlineWidth = [](const Impl::Item& it) { return it.material->GetFloat("_OutlineWidth", 0); };
+        // The outline shell is drawn just before its object, both faces, tested against what is drawn
+        // but writing no depth; the object then covers the shell's inside, leaving the rim.
         auto drawOutline = [&](const Impl::Item& it) {
-            float w = it.material->GetFloat("_OutlineWidth", 0);
-            if (w <= 0) return;
             const Matrix4x4& model = it.renderer->transform().LocalToWorld();
             s.outline.Use();
             s.outline.SetMat4("uViewProj", viewProj);
             s.outline.SetMat4("uModel", model);
             s.outline.SetMat3("uNormalMatrix", NormalMatrix(model));
-            s.outline.SetFloat("uWidth", w);
-            s.outline.SetFloat("uAspect", aspect);
+            s.outline.SetFloat("uWidth", outlineWidth(it));
+            s.outline.SetFloat("uNdcToWorld", ndcToWorld);
+            s.outline.SetFloat("uPerspective", cam->orthographic ? 0.0f : 1.0f);
             s.outline.SetColor("uColor", it.material->GetColor("_OutlineColor", math::Color::black()));
-            glCullFace(GL_FRONT);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
             it.mesh->Draw();
-            glCullFace(GL_BACK);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
             ++stats_.drawCalls;
             s.lit.Use();
         };
 
-        // Opaque, then their outlines.
+        // Opaque without outlines front to back, then outlined ones back to front with their shells.
         glDisable(GL_BLEND);
         size_t firstTransparent = s.items.size();
-        for (size_t i = 0; i < s.items.size(); ++i) {
+        for (size_t i = 0; i < s.items.size(); ++i)
             if (s.items[i].queue >= static_cast<int>(RenderQueue::Transparent) || s.items[i].material->blend != BlendMode::Opaque) {
                 firstTransparent = i;
                 break;
             }
-            drawLit(s.items[i]);
+        s.outlined.clear();
+        for (size_t i = 0; i < firstTransparent; ++i) {
+            if (outlineWidth(s.items[i]) > 0) s.outlined.push_back(i);
+            else drawLit(s.items[i]);
         }
-        for (size_t i = 0; i < firstTransparent; ++i) drawOutline(s.items[i]);
+        for (auto k = s.outlined.rbegin(); k != s.outlined.rend(); ++k) {
+            drawOutline(s.items[*k]);
+            drawLit(s.items[*k]);
+        }
 
         // Transparent, back to front.
         glEnable(GL_BLEND);

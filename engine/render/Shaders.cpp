@@ -111,17 +111,16 @@ layout(location = 4) in vec3 aOutlineNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform float uWidth;     // in units of half the viewport height
-uniform float uAspect;
+uniform float uWidth;        // in units of half the viewport height
+uniform float uNdcToWorld;   // world units per half viewport height at distance 1 (ortho: in total)
+uniform float uPerspective;  // 1 perspective, 0 orthographic
 void main() {
-    vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 nw = normalize(uNormalMatrix * aOutlineNormal);
-    vec4 clipN = uViewProj * vec4(nw, 0.0);
-    vec2 dir = clipN.xy;
-    float len = length(dir);
-    dir = len > 1e-5 ? dir / len : vec2(0.0);
-    clip.xy += vec2(dir.x / uAspect, dir.y) * uWidth * clip.w;
-    gl_Position = clip;
+    float w = (uViewProj * world).w;
+    float scale = uWidth * uNdcToWorld * mix(1.0, max(w, 0.0), uPerspective);
+    // A shell inflated along the smoothed normals, as wide on screen at any distance.
+    gl_Position = uViewProj * vec4(world.xyz + nw * scale, 1.0);
 }
 )";
 
