@@ -48,7 +48,8 @@ int Run(int argc, char** argv) {
     if (args.size() != 2 || (args[0] != "encrypt" && args[0] != "decrypt"))
         return Usage("say encrypt or decrypt, then the text");
     engine::core::Assets::SetRoot(assets.empty() ? DefaultAssetsDir() : assets);
-    auto result = args[0] == "encrypt" ? Tandrel::Helper::Encrypt(args[1]) : Tandrel::Helper::Decrypt(args[1]);
+    auto result =
+        args[0] == "encrypt" ? Tandrel::Helper::Encrypt(args[1]) : Tandrel::Helper::Decrypt(args[1]);
     if (!result.ok) {
         std::fprintf(stderr, "piecewise cipher: %s\n", result.error.c_str());
         return 1;

@@ -26,9 +26,14 @@ namespace {
     type name##3 = value;          \
     type name##4 = value;          \
     type name##5 = value;
-#define PW_REFLECT_FIVE(name)                                                                              \
-    f.Field(#name "1", &Fifty::name##1).Field(#name "2", &Fifty::name##2).Field(#name "3", &Fifty::name##3) \
-        .Field(#name "4", &Fifty::name##4).Field(#name "5", &Fifty::name##5);
+#define PW_REFLECT_FIVE(name)              \
+    f.Field(#name "1", &Fifty::name##1)    \
+        .Field(#name "2", &Fifty::name##2) \
+        .Field(#name "3", &Fifty::name##3) \
+        .Field(#name "4", &Fifty::name##4) \
+        .Field(#name "5", &Fifty::name##5);
+
+using Seen = std::map<int32_t, bool>;
 
 struct Fifty {
     PW_FIVE(int32_t, level, 1234)
@@ -40,7 +45,7 @@ struct Fifty {
     PW_FIVE(Vector3, spawn, Vector3(1.5f, -2, 0.25f))
     PW_FIVE(Color, tint, Color(1, 0.5f, 0.25f, 1))
     PW_FIVE(std::vector<int32_t>, unlocked, (std::vector<int32_t>{1, 2, 3, 5, 8, 13, 21}))
-    PW_FIVE(std::map<int32_t, bool>, seen, (std::map<int32_t, bool>{{1, true}, {7, false}, {12, true}}))
+    PW_FIVE(Seen, seen, (Seen{{1, true}, {7, false}, {12, true}}))
     static void Reflect(Fields<Fifty>& f) {
         PW_REFLECT_FIVE(level)
         PW_REFLECT_FIVE(volume)

@@ -19,7 +19,9 @@ std::string& overridePhrase() {
 using Bytes = std::vector<unsigned char>;
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-CipherResult Failed(std::string why) { return CipherResult{false, {}, std::move(why)}; }
+CipherResult Failed(std::string why) {
+    return CipherResult{false, {}, std::move(why)};
+}
 
 bool Key(const std::string& passPhrase, unsigned char key[16]) {
     unsigned int n = 0;
@@ -41,7 +43,8 @@ bool Run(bool encrypt, const unsigned char key[16], const unsigned char* in, siz
 
 std::string Base64(const Bytes& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                            static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -108,7 +111,8 @@ std::string ValidUtf8(const Bytes& b) {
             continue;
         }
         size_t k = 1;
-        for (; k <= need && i + k < b.size() && (b[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (b[i + k] & 0x3F);
+        for (; k <= need && i + k < b.size() && (b[i + k] & 0xC0) == 0x80; ++k)
+            cp = (cp << 6) | (b[i + k] & 0x3F);
         if (k <= need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out += replacement;
             i += k == 1 ? 1 : k;  // the valid start of a broken sequence counts as one
@@ -122,7 +126,9 @@ std::string ValidUtf8(const Bytes& b) {
 
 }  // namespace
 
-void SetCipherPassPhrase(const std::string& passPhrase) { overridePhrase() = passPhrase; }
+void SetCipherPassPhrase(const std::string& passPhrase) {
+    overridePhrase() = passPhrase;
+}
 
 std::optional<std::string> CipherPassPhrase(std::string& error) {
     if (!overridePhrase().empty()) return overridePhrase();

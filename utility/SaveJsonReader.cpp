@@ -9,7 +9,9 @@ namespace Tandrel::Utility::GenericUtilities {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
 bool IsDelimiter(char c) {
     return IsSpace(c) || c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' || c == '"';
 }
@@ -162,15 +164,26 @@ private:
             if (++i_ >= s_.size()) break;
             char e = s_[i_++];
             switch (e) {
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     uint32_t cp = 0;
                     if (!Hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF && i_ + 1 < s_.size() && s_[i_] == '\\' && s_[i_ + 1] == 'u') {
+                    if (cp >= 0xD800 && cp <= 0xDBFF && i_ + 1 < s_.size() && s_[i_] == '\\' &&
+                        s_[i_ + 1] == 'u') {
                         size_t back = i_;
                         i_ += 2;
                         uint32_t low = 0;
@@ -184,7 +197,9 @@ private:
                     AppendUtf8(out, cp);
                     break;
                 }
-                default: out += e; break;
+                default:
+                    out += e;
+                    break;
             }
             runStart = i_;
         }
@@ -258,7 +273,8 @@ private:
                 return Fail(std::string("unexpected '") + c + "' where a member name should be"), false;
             }
             SkipSpace();
-            if (i_ >= s_.size() || s_[i_] != ':') return Fail("a colon is missing after \"" + name + "\""), false;
+            if (i_ >= s_.size() || s_[i_] != ':')
+                return Fail("a colon is missing after \"" + name + "\""), false;
             ++i_;
             SaveJsonNode value;
             if (!Value(value, depth)) return false;
@@ -266,7 +282,8 @@ private:
             if (existing != npos) {
                 out.members[existing].second = std::move(value);
             } else {
-                if (!index.empty() || out.members.size() >= kIndexFrom) index.emplace(name, out.members.size());
+                if (!index.empty() || out.members.size() >= kIndexFrom)
+                    index.emplace(name, out.members.size());
                 out.members.emplace_back(std::move(name), std::move(value));
             }
         }
@@ -274,7 +291,8 @@ private:
 
     static constexpr size_t npos = static_cast<size_t>(-1);
     static constexpr size_t kIndexFrom = 16;
-    static size_t Lookup(SaveJsonNode& obj, std::unordered_map<std::string, size_t>& index, const std::string& name) {
+    static size_t Lookup(SaveJsonNode& obj, std::unordered_map<std::string, size_t>& index,
+                         const std::string& name) {
         if (obj.members.size() >= kIndexFrom && index.size() < obj.members.size())
             for (size_t k = index.size(); k < obj.members.size(); ++k) index.emplace(obj.members[k].first, k);
         if (!index.empty()) {
@@ -311,8 +329,12 @@ void AppendQuoted(std::string& out, const std::string& s) {
 
 void AppendText(std::string& out, const SaveJsonNode& n) {
     switch (n.type) {
-        case SaveJsonNode::Type::Null: out += "null"; break;
-        case SaveJsonNode::Type::Bool: out += n.boolean ? "true" : "false"; break;
+        case SaveJsonNode::Type::Null:
+            out += "null";
+            break;
+        case SaveJsonNode::Type::Bool:
+            out += n.boolean ? "true" : "false";
+            break;
         case SaveJsonNode::Type::Number: {
             if (std::isnan(n.number)) {
                 out += "NaN";
@@ -325,7 +347,9 @@ void AppendText(std::string& out, const SaveJsonNode& n) {
             }
             break;
         }
-        case SaveJsonNode::Type::String: AppendQuoted(out, n.text); break;
+        case SaveJsonNode::Type::String:
+            AppendQuoted(out, n.text);
+            break;
         case SaveJsonNode::Type::Array:
             out += '[';
             for (size_t k = 0; k < n.items.size(); ++k) {

@@ -20,9 +20,9 @@ struct SaveJsonNode {
     Type type = Type::Null;
     bool boolean = false;
     double number = 0;
-    std::string text;                                          // String
-    std::vector<SaveJsonNode> items;                           // Array
-    std::vector<std::pair<std::string, SaveJsonNode>> members; // Object, in text order
+    std::string text;                                           // String
+    std::vector<SaveJsonNode> items;                            // Array
+    std::vector<std::pair<std::string, SaveJsonNode>> members;  // Object, in text order
 
     bool IsNull() const { return type == Type::Null; }
     bool IsObject() const { return type == Type::Object; }

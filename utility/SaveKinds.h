@@ -15,34 +15,73 @@ namespace Tandrel::Utility::GenericUtilities {
 using SaveAny = nlohmann::ordered_json;
 
 enum class SaveKind {
-    Bool, Int, Byte, Long, Float, Double, String, Char, Enum,
-    Vector2, Vector3, Vector4, Quaternion, Color, Rect, Bounds,
-    List, Map, Optional, Record, Untyped, Unsupported
+    Bool,
+    Int,
+    Byte,
+    Long,
+    Float,
+    Double,
+    String,
+    Char,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    Rect,
+    Bounds,
+    List,
+    Map,
+    Optional,
+    Record,
+    Untyped,
+    Unsupported
 };
 
 inline SaveKind SaveKindOf(const pw::engine::core::TypeDesc& d) {
     using pw::engine::core::Kind;
     switch (d.kind) {
-        case Kind::Bool: return SaveKind::Bool;
-        case Kind::Int: return SaveKind::Int;
-        case Kind::Byte: return SaveKind::Byte;
-        case Kind::Long: return SaveKind::Long;
-        case Kind::Float: return SaveKind::Float;
-        case Kind::Double: return SaveKind::Double;
-        case Kind::String: return SaveKind::String;
-        case Kind::Enum: return SaveKind::Enum;
-        case Kind::Vector2: return SaveKind::Vector2;
-        case Kind::Vector3: return SaveKind::Vector3;
-        case Kind::Vector4: return SaveKind::Vector4;
-        case Kind::Quaternion: return SaveKind::Quaternion;
-        case Kind::Color: return SaveKind::Color;
-        case Kind::Rect: return SaveKind::Rect;
-        case Kind::Bounds: return SaveKind::Bounds;
-        case Kind::List: return SaveKind::List;
-        case Kind::Map: return SaveKind::Map;
-        case Kind::Optional: return SaveKind::Optional;
-        case Kind::Record: return SaveKind::Record;
-        case Kind::ObjectRef: return SaveKind::Unsupported;
+        case Kind::Bool:
+            return SaveKind::Bool;
+        case Kind::Int:
+            return SaveKind::Int;
+        case Kind::Byte:
+            return SaveKind::Byte;
+        case Kind::Long:
+            return SaveKind::Long;
+        case Kind::Float:
+            return SaveKind::Float;
+        case Kind::Double:
+            return SaveKind::Double;
+        case Kind::String:
+            return SaveKind::String;
+        case Kind::Enum:
+            return SaveKind::Enum;
+        case Kind::Vector2:
+            return SaveKind::Vector2;
+        case Kind::Vector3:
+            return SaveKind::Vector3;
+        case Kind::Vector4:
+            return SaveKind::Vector4;
+        case Kind::Quaternion:
+            return SaveKind::Quaternion;
+        case Kind::Color:
+            return SaveKind::Color;
+        case Kind::Rect:
+            return SaveKind::Rect;
+        case Kind::Bounds:
+            return SaveKind::Bounds;
+        case Kind::List:
+            return SaveKind::List;
+        case Kind::Map:
+            return SaveKind::Map;
+        case Kind::Optional:
+            return SaveKind::Optional;
+        case Kind::Record:
+            return SaveKind::Record;
+        case Kind::ObjectRef:
+            return SaveKind::Unsupported;
         case Kind::Other:
             if (d.cppType == typeid(char)) return SaveKind::Char;
             if (d.cppType == typeid(SaveAny)) return SaveKind::Untyped;
@@ -52,6 +91,8 @@ inline SaveKind SaveKindOf(const pw::engine::core::TypeDesc& d) {
 }
 
 // A value of this kind may be absent (and so stands as null inside a sequence or a map).
-inline bool SaveKindAllowsAbsence(SaveKind k) { return k == SaveKind::Optional || k == SaveKind::Untyped; }
+inline bool SaveKindAllowsAbsence(SaveKind k) {
+    return k == SaveKind::Optional || k == SaveKind::Untyped;
+}
 
 }  // namespace Tandrel::Utility::GenericUtilities

@@ -42,31 +42,72 @@ SaveOutcome Failure(const std::string& line) {
 
 void ZeroValue(const pw::engine::core::TypeDesc& d, void* p) {
     switch (SaveKindOf(d)) {
-        case SaveKind::Bool: *static_cast<bool*>(p) = false; break;
-        case SaveKind::Int: *static_cast<int32_t*>(p) = 0; break;
-        case SaveKind::Byte: *static_cast<uint8_t*>(p) = 0; break;
-        case SaveKind::Long: *static_cast<int64_t*>(p) = 0; break;
-        case SaveKind::Float: *static_cast<float*>(p) = 0; break;
-        case SaveKind::Double: *static_cast<double*>(p) = 0; break;
-        case SaveKind::String: static_cast<std::string*>(p)->clear(); break;
-        case SaveKind::Char: *static_cast<char*>(p) = '\0'; break;
-        case SaveKind::Enum: d.enumSet(p, 0); break;
-        case SaveKind::Vector2: *static_cast<math::Vector2*>(p) = {0, 0}; break;
-        case SaveKind::Vector3: *static_cast<math::Vector3*>(p) = {0, 0, 0}; break;
-        case SaveKind::Vector4: *static_cast<math::Vector4*>(p) = {0, 0, 0, 0}; break;
-        case SaveKind::Quaternion: *static_cast<math::Quaternion*>(p) = {0, 0, 0, 0}; break;
-        case SaveKind::Color: *static_cast<math::Color*>(p) = {0, 0, 0, 0}; break;
-        case SaveKind::Rect: *static_cast<math::Rect*>(p) = {0, 0, 0, 0}; break;
-        case SaveKind::Bounds: *static_cast<math::Bounds*>(p) = math::Bounds{}; break;
-        case SaveKind::List: d.listResize(p, 0); break;
-        case SaveKind::Map: d.mapClear(p); break;
-        case SaveKind::Optional: d.optReset(p); break;
-        case SaveKind::Untyped: *static_cast<SaveAny*>(p) = nullptr; break;
+        case SaveKind::Bool:
+            *static_cast<bool*>(p) = false;
+            break;
+        case SaveKind::Int:
+            *static_cast<int32_t*>(p) = 0;
+            break;
+        case SaveKind::Byte:
+            *static_cast<uint8_t*>(p) = 0;
+            break;
+        case SaveKind::Long:
+            *static_cast<int64_t*>(p) = 0;
+            break;
+        case SaveKind::Float:
+            *static_cast<float*>(p) = 0;
+            break;
+        case SaveKind::Double:
+            *static_cast<double*>(p) = 0;
+            break;
+        case SaveKind::String:
+            static_cast<std::string*>(p)->clear();
+            break;
+        case SaveKind::Char:
+            *static_cast<char*>(p) = '\0';
+            break;
+        case SaveKind::Enum:
+            d.enumSet(p, 0);
+            break;
+        case SaveKind::Vector2:
+            *static_cast<math::Vector2*>(p) = {0, 0};
+            break;
+        case SaveKind::Vector3:
+            *static_cast<math::Vector3*>(p) = {0, 0, 0};
+            break;
+        case SaveKind::Vector4:
+            *static_cast<math::Vector4*>(p) = {0, 0, 0, 0};
+            break;
+        case SaveKind::Quaternion:
+            *static_cast<math::Quaternion*>(p) = {0, 0, 0, 0};
+            break;
+        case SaveKind::Color:
+            *static_cast<math::Color*>(p) = {0, 0, 0, 0};
+            break;
+        case SaveKind::Rect:
+            *static_cast<math::Rect*>(p) = {0, 0, 0, 0};
+            break;
+        case SaveKind::Bounds:
+            *static_cast<math::Bounds*>(p) = math::Bounds{};
+            break;
+        case SaveKind::List:
+            d.listResize(p, 0);
+            break;
+        case SaveKind::Map:
+            d.mapClear(p);
+            break;
+        case SaveKind::Optional:
+            d.optReset(p);
+            break;
+        case SaveKind::Untyped:
+            *static_cast<SaveAny*>(p) = nullptr;
+            break;
         case SaveKind::Record:
             for (const auto& f : d.fields)
                 if (!f.isStatic && !f.isConst) ZeroValue(*f.type, f.Of(p));
             break;
-        case SaveKind::Unsupported: break;
+        case SaveKind::Unsupported:
+            break;
     }
 }
 
@@ -74,7 +115,8 @@ void ZeroValue(const pw::engine::core::TypeDesc& d, void* p) {
 bool KeepAside(Store& store, const std::string& key, const std::string& text) {
     std::string side = SaveManager::UnreadableKey(key);
     auto existing = store.Get(side);
-    if (existing && std::holds_alternative<std::string>(*existing) && std::get<std::string>(*existing) == text) {
+    if (existing && std::holds_alternative<std::string>(*existing) &&
+        std::get<std::string>(*existing) == text) {
         pendingAside().erase(key);
         return true;
     }
@@ -98,7 +140,8 @@ void SaveManager::OnCreate() {
     IsShowDebugLog = isShowDebugLog;
     if (SaveManager* live = Instance(); live && live != this) {
         Log::Error(
-            "There is already another instance of SaveManager. You should avoid having two instances of SaveManager "
+            "There is already another instance of SaveManager. You should avoid having two instances of "
+            "SaveManager "
             "at the same time. Destroying second instance that is attached to : " +
             gameObject().Name());
         gameObject().scene().Destroy(this);
@@ -121,9 +164,13 @@ void SaveManager::AddSaveClass(const TypeDesc& saveClassType) {
     if (!IsSaveClass(saveClassType)) classList().push_back(&saveClassType);
 }
 
-void SaveManager::ClearSaveClasses() { classList().clear(); }
+void SaveManager::ClearSaveClasses() {
+    classList().clear();
+}
 
-const std::vector<const pw::engine::core::TypeDesc*>& SaveManager::SaveClassList() { return classList(); }
+const std::vector<const pw::engine::core::TypeDesc*>& SaveManager::SaveClassList() {
+    return classList();
+}
 
 bool SaveManager::IsSaveClass(const TypeDesc& type) {
     auto& list = classList();
@@ -188,13 +235,15 @@ SaveOutcome SaveManager::SaveClass(const TypeDesc& saveClassType) {
     if (!IsSaveClass(saveClassType)) return Failure(key + " class is can not be saved this type.");
     SaveTextResult written = SaveSystemSerializer::SerializeType(saveClassType);
     if (!written.ok)
-        return Failure(key + " class could not be saved: " + written.error + ". Its stored text is left as it was.");
+        return Failure(key + " class could not be saved: " + written.error +
+                       ". Its stored text is left as it was.");
     Store* store = Store::Current();
     if (!store) return Failure(key + " class could not be saved: no store is open.");
     if (auto it = pendingAside().find(key); it != pendingAside().end()) {
         std::string unreadable = it->second;
         if (!KeepAside(*store, key, unreadable))
-            return Failure(key + " class was not saved: its unreadable stored text could not be kept under \"" +
+            return Failure(key +
+                           " class was not saved: its unreadable stored text could not be kept under \"" +
                            UnreadableKey(key) + "\" first.");
     }
     if (!store->SetString(key, written.text))
@@ -229,7 +278,8 @@ SaveOutcome SaveManager::DeleteSaveClass(const TypeDesc& saveClassType) {
     const std::string& key = saveClassType.name;
     Store* store = Store::Current();
     if (!store) return Failure(key + " class could not be deleted: no store is open.");
-    if (!store->SetString(key, "")) return Failure(key + " class could not be deleted: the store refused the write.");
+    if (!store->SetString(key, ""))
+        return Failure(key + " class could not be deleted: the store refused the write.");
     ResetSaveClass(saveClassType);
     if (IsShowDebugLog) Log::Info(key + " class has been deleted successfully.");
     if (OnSaveClassDeleted.HasListeners()) OnSaveClassDeleted.Raise(saveClassType);

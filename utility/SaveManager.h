@@ -98,10 +98,22 @@ public:
     // Sets one field of `obj` (null for a static field) to the zero value of its kind.
     static void ResetField(const FieldInfo& fieldInfo, void* obj);
 
-    template <class T> static SaveOutcome LoadClass() { return LoadClass(pw::engine::core::DescOf<T>()); }
-    template <class T> static SaveOutcome SaveClass() { return SaveClass(pw::engine::core::DescOf<T>()); }
-    template <class T> static SaveOutcome DeleteSaveClass() { return DeleteSaveClass(pw::engine::core::DescOf<T>()); }
-    template <class T> static void ResetSaveClass() { ResetSaveClass(pw::engine::core::DescOf<T>()); }
+    template <class T>
+    static SaveOutcome LoadClass() {
+        return LoadClass(pw::engine::core::DescOf<T>());
+    }
+    template <class T>
+    static SaveOutcome SaveClass() {
+        return SaveClass(pw::engine::core::DescOf<T>());
+    }
+    template <class T>
+    static SaveOutcome DeleteSaveClass() {
+        return DeleteSaveClass(pw::engine::core::DescOf<T>());
+    }
+    template <class T>
+    static void ResetSaveClass() {
+        ResetSaveClass(pw::engine::core::DescOf<T>());
+    }
 
     // The side key that keeps an unreadable stored text: "<FullName>.unreadable".
     static std::string UnreadableKey(const std::string& fullName) { return fullName + ".unreadable"; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "utility/SavePath.h"
 
 namespace Tandrel::Utility::GenericUtilities {
 
@@ -15,7 +16,9 @@ using Type = SaveJsonNode::Type;
 
 namespace {
 
-bool IsWhole(double v) { return std::isfinite(v) && std::floor(v) == v; }
+bool IsWhole(double v) {
+    return std::isfinite(v) && std::floor(v) == v;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -46,7 +49,9 @@ float ComponentValue(const SaveJsonNode& obj, std::string_view key) {
     return 0;
 }
 
-bool IsGeometric(SaveKind k) { return k >= SaveKind::Vector2 && k <= SaveKind::Bounds; }
+bool IsGeometric(SaveKind k) {
+    return k >= SaveKind::Vector2 && k <= SaveKind::Bounds;
+}
 
 bool IsMapField(const TypeDesc& d) {
     SaveKind k = SaveKindOf(d);
@@ -55,10 +60,14 @@ bool IsMapField(const TypeDesc& d) {
 
 SaveAny Untyped(const SaveJsonNode& n) {
     switch (n.type) {
-        case Type::Null: return nullptr;
-        case Type::Bool: return n.boolean;
-        case Type::Number: return n.number;
-        case Type::String: return n.text;
+        case Type::Null:
+            return nullptr;
+        case Type::Bool:
+            return n.boolean;
+        case Type::Number:
+            return n.number;
+        case Type::String:
+            return n.text;
         case Type::Array: {
             SaveAny a = SaveAny::array();
             for (const SaveJsonNode& e : n.items) a.push_back(Untyped(e));
@@ -80,45 +89,62 @@ class Reader {
 public:
     std::string error;
 
-    Conversion Probe(const SaveJsonNode& n, const TypeDesc& d, const std::string& path, bool deep) {
+    Conversion Probe(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path, bool deep) {
         if (n.IsNull()) return Conversion::NoValue;
         SaveKind kind = SaveKindOf(d);
         switch (kind) {
-            case SaveKind::Untyped: return Conversion::Value;
-            case SaveKind::Bool: return Gives(n.IsBool());
+            case SaveKind::Untyped:
+                return Conversion::Value;
+            case SaveKind::Bool:
+                return Gives(n.IsBool());
             case SaveKind::Int:
-                return Gives(n.IsNumber() && IsWhole(n.number) && n.number >= -2147483648.0 && n.number <= 2147483647.0);
-            case SaveKind::Byte: return Gives(n.IsNumber() && IsWhole(n.number) && n.number >= 0 && n.number <= 255);
-            case SaveKind::Long: return Gives(n.IsNumber() && IsWhole(n.number) && std::fabs(n.number) < 1e15);
+                return Gives(n.IsNumber() && IsWhole(n.number) && n.number >= -2147483648.0 &&
+                             n.number <= 2147483647.0);
+            case SaveKind::Byte:
+                return Gives(n.IsNumber() && IsWhole(n.number) && n.number >= 0 && n.number <= 255);
+            case SaveKind::Long:
+                return Gives(n.IsNumber() && IsWhole(n.number) && std::fabs(n.number) < 1e15);
             case SaveKind::Float:
-            case SaveKind::Double: return Gives(n.IsNumber());
-            case SaveKind::String: return Conversion::Value;
-            case SaveKind::Char: return Gives(n.IsString() && n.text.size() == 1);
-            case SaveKind::Enum: return ProbeEnum(n, d, path);
+            case SaveKind::Double:
+                return Gives(n.IsNumber());
+            case SaveKind::String:
+                return Conversion::Value;
+            case SaveKind::Char:
+                return Gives(n.IsString() && n.text.size() == 1);
+            case SaveKind::Enum:
+                return ProbeEnum(n, d, path);
             case SaveKind::Vector2:
             case SaveKind::Vector3:
             case SaveKind::Vector4:
             case SaveKind::Quaternion:
             case SaveKind::Color:
             case SaveKind::Rect:
-            case SaveKind::Bounds: return Gives(n.IsObject());
-            case SaveKind::Optional: return Probe(n, *d.element, path, deep);
-            case SaveKind::List: return deep ? ProbeList(n, d, path) : Conversion::Value;
-            case SaveKind::Map: return deep ? ProbeMap(n, d, path) : Conversion::Value;
-            case SaveKind::Record: return deep && !ProbeFields(n, d, false, path) ? Conversion::Failed : Conversion::Value;
-            case SaveKind::Unsupported: return Conversion::NoValue;
+            case SaveKind::Bounds:
+                return Gives(n.IsObject());
+            case SaveKind::Optional:
+                return Probe(n, *d.element, path, deep);
+            case SaveKind::List:
+                return deep ? ProbeList(n, d, path) : Conversion::Value;
+            case SaveKind::Map:
+                return deep ? ProbeMap(n, d, path) : Conversion::Value;
+            case SaveKind::Record:
+                return deep && !ProbeFields(n, d, false, path) ? Conversion::Failed : Conversion::Value;
+            case SaveKind::Unsupported:
+                return Conversion::NoValue;
         }
         return Conversion::NoValue;
     }
 
     // The member rule, probed: what giving `n` to a field of kind `d` that holds `p` would do.
-    Conversion ProbeMember(const SaveJsonNode& n, const TypeDesc& d, const void* p, const std::string& path) {
+    Conversion ProbeMember(const SaveJsonNode& n, const TypeDesc& d, const void* p, const SavePath& path) {
         if (n.IsObject() && !IsMapField(d)) {
             SaveKind kind = SaveKindOf(d);
             if (IsGeometric(kind)) return Conversion::Value;
             if (kind == SaveKind::String || kind == SaveKind::List) return Conversion::NoValue;
-            if (kind == SaveKind::Untyped && !static_cast<const SaveAny*>(p)->is_null()) return Conversion::NoValue;
-            if (kind == SaveKind::Record) return ProbeFields(n, d, false, path) ? Conversion::Value : Conversion::Failed;
+            if (kind == SaveKind::Untyped && !static_cast<const SaveAny*>(p)->is_null())
+                return Conversion::NoValue;
+            if (kind == SaveKind::Record)
+                return ProbeFields(n, d, false, path) ? Conversion::Value : Conversion::Failed;
             if (kind == SaveKind::Optional && d.optHas(p)) {
                 SaveKind inner = SaveKindOf(*d.element);
                 if (inner == SaveKind::Record)
@@ -130,14 +156,14 @@ public:
         return Probe(n, d, path, true);
     }
 
-    bool ProbeFields(const SaveJsonNode& n, const TypeDesc& d, bool statics, const std::string& path) {
+    bool ProbeFields(const SaveJsonNode& n, const TypeDesc& d, bool statics, const SavePath& path) {
         if (!n.IsObject()) return true;
         for (auto& [name, value] : n.members) {
             const FieldInfo* f = Field(d, name, statics);
             if (!f) continue;
             // A record's own fields are probed as they stand now; a new record is default made,
             // which is probed the same way since only its kind matters for failure.
-            if (ProbeKindOnly(value, *f->type, Join(path, name)) == Conversion::Failed) return false;
+            if (ProbeKindOnly(value, *f->type, path.Member(name)) == Conversion::Failed) return false;
         }
         return true;
     }
@@ -152,10 +178,11 @@ public:
             if (kind == SaveKind::Optional && d.optHas(p)) {
                 SaveKind inner = SaveKindOf(*d.element);
                 if (inner == SaveKind::Record) return ApplyFields(n, *d.element, d.optGet(p), false);
-                if (inner == SaveKind::String || inner == SaveKind::List || inner == SaveKind::Untyped) return;
+                if (inner == SaveKind::String || inner == SaveKind::List || inner == SaveKind::Untyped)
+                    return;
             }
         }
-        if (Probe(n, d, "", false) == Conversion::Value) ApplyValue(n, d, p);
+        if (Probe(n, d, SavePath{}, false) == Conversion::Value) ApplyValue(n, d, p);
     }
 
     void ApplyFields(const SaveJsonNode& n, const TypeDesc& d, void* owner, bool statics) {
@@ -166,30 +193,66 @@ public:
 
     void ApplyValue(const SaveJsonNode& n, const TypeDesc& d, void* p) {
         switch (SaveKindOf(d)) {
-            case SaveKind::Untyped: *static_cast<SaveAny*>(p) = Untyped(n); return;
-            case SaveKind::Bool: *static_cast<bool*>(p) = n.boolean; return;
-            case SaveKind::Int: *static_cast<int32_t*>(p) = static_cast<int32_t>(n.number); return;
-            case SaveKind::Byte: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(n.number); return;
-            case SaveKind::Long: *static_cast<int64_t*>(p) = static_cast<int64_t>(n.number); return;
-            case SaveKind::Float: *static_cast<float*>(p) = static_cast<float>(n.number); return;
-            case SaveKind::Double: *static_cast<double*>(p) = n.number; return;
-            case SaveKind::String: *static_cast<std::string*>(p) = n.ToText(); return;
-            case SaveKind::Char: *static_cast<char*>(p) = n.text[0]; return;
-            case SaveKind::Enum: d.enumSet(p, *EnumValue(n, d)); return;
-            case SaveKind::Vector2: *static_cast<math::Vector2*>(p) = SaveSystemDeserializer::DeserializeVector2(n); return;
-            case SaveKind::Vector3: *static_cast<math::Vector3*>(p) = SaveSystemDeserializer::DeserializeVector3(n); return;
-            case SaveKind::Vector4: *static_cast<math::Vector4*>(p) = SaveSystemDeserializer::DeserializeVector4(n); return;
-            case SaveKind::Quaternion: *static_cast<math::Quaternion*>(p) = SaveSystemDeserializer::DeserializeQuaternion(n); return;
-            case SaveKind::Color: *static_cast<math::Color*>(p) = SaveSystemDeserializer::DeserializeColor(n); return;
-            case SaveKind::Rect: *static_cast<math::Rect*>(p) = SaveSystemDeserializer::DeserializeRect(n); return;
-            case SaveKind::Bounds: *static_cast<math::Bounds*>(p) = SaveSystemDeserializer::DeserializeBounds(n); return;
-            case SaveKind::Optional: ApplyValue(n, *d.element, d.optEmplace(p)); return;
+            case SaveKind::Untyped:
+                *static_cast<SaveAny*>(p) = Untyped(n);
+                return;
+            case SaveKind::Bool:
+                *static_cast<bool*>(p) = n.boolean;
+                return;
+            case SaveKind::Int:
+                *static_cast<int32_t*>(p) = static_cast<int32_t>(n.number);
+                return;
+            case SaveKind::Byte:
+                *static_cast<uint8_t*>(p) = static_cast<uint8_t>(n.number);
+                return;
+            case SaveKind::Long:
+                *static_cast<int64_t*>(p) = static_cast<int64_t>(n.number);
+                return;
+            case SaveKind::Float:
+                *static_cast<float*>(p) = static_cast<float>(n.number);
+                return;
+            case SaveKind::Double:
+                *static_cast<double*>(p) = n.number;
+                return;
+            case SaveKind::String:
+                *static_cast<std::string*>(p) = n.ToText();
+                return;
+            case SaveKind::Char:
+                *static_cast<char*>(p) = n.text[0];
+                return;
+            case SaveKind::Enum:
+                d.enumSet(p, *EnumValue(n, d));
+                return;
+            case SaveKind::Vector2:
+                *static_cast<math::Vector2*>(p) = SaveSystemDeserializer::DeserializeVector2(n);
+                return;
+            case SaveKind::Vector3:
+                *static_cast<math::Vector3*>(p) = SaveSystemDeserializer::DeserializeVector3(n);
+                return;
+            case SaveKind::Vector4:
+                *static_cast<math::Vector4*>(p) = SaveSystemDeserializer::DeserializeVector4(n);
+                return;
+            case SaveKind::Quaternion:
+                *static_cast<math::Quaternion*>(p) = SaveSystemDeserializer::DeserializeQuaternion(n);
+                return;
+            case SaveKind::Color:
+                *static_cast<math::Color*>(p) = SaveSystemDeserializer::DeserializeColor(n);
+                return;
+            case SaveKind::Rect:
+                *static_cast<math::Rect*>(p) = SaveSystemDeserializer::DeserializeRect(n);
+                return;
+            case SaveKind::Bounds:
+                *static_cast<math::Bounds*>(p) = SaveSystemDeserializer::DeserializeBounds(n);
+                return;
+            case SaveKind::Optional:
+                ApplyValue(n, *d.element, d.optEmplace(p));
+                return;
             case SaveKind::List: {
                 d.listResize(p, 0);
                 if (!n.IsArray()) return;
                 d.listResize(p, n.items.size());
                 for (size_t i = 0; i < n.items.size(); ++i)
-                    if (Probe(n.items[i], *d.element, "", false) == Conversion::Value)
+                    if (Probe(n.items[i], *d.element, SavePath{}, false) == Conversion::Value)
                         ApplyValue(n.items[i], *d.element, d.listAt(p, i));
                 return;
             }
@@ -206,12 +269,16 @@ public:
                     } else {
                         slot = d.mapInsert(p, &name);
                     }
-                    if (Probe(value, *d.value, "", false) == Conversion::Value) ApplyValue(value, *d.value, slot);
+                    if (Probe(value, *d.value, SavePath{}, false) == Conversion::Value)
+                        ApplyValue(value, *d.value, slot);
                 }
                 return;
             }
-            case SaveKind::Record: ApplyFields(n, d, p, false); return;
-            case SaveKind::Unsupported: return;
+            case SaveKind::Record:
+                ApplyFields(n, d, p, false);
+                return;
+            case SaveKind::Unsupported:
+                return;
         }
     }
 
@@ -220,24 +287,22 @@ public:
             if (f.name == name && f.isStatic == statics && !f.isConst) return &f;
         return nullptr;
     }
-    static std::string Join(const std::string& path, const std::string& name) {
-        return path.empty() ? name : path + "." + name;
-    }
 
 private:
     static Conversion Gives(bool yes) { return yes ? Conversion::Value : Conversion::NoValue; }
 
-    Conversion Fail(const std::string& path, const std::string& why) {
-        error = "the member '" + path + "' cannot be read: " + why;
+    Conversion Fail(const SavePath& path, const std::string& why) {
+        error = "the member '" + path.ToString() + "' cannot be read: " + why;
         return Conversion::Failed;
     }
 
     // Probes a field's value when the field's current content is not at hand (nested records):
     // the member rule's in-place cases only ever skip or recurse, so the kind decides failure.
-    Conversion ProbeKindOnly(const SaveJsonNode& n, const TypeDesc& d, const std::string& path) {
+    Conversion ProbeKindOnly(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path) {
         if (n.IsObject() && !IsMapField(d)) {
             SaveKind kind = SaveKindOf(d);
-            if (kind == SaveKind::Record) return ProbeFields(n, d, false, path) ? Conversion::Value : Conversion::Failed;
+            if (kind == SaveKind::Record)
+                return ProbeFields(n, d, false, path) ? Conversion::Value : Conversion::Failed;
             if (kind == SaveKind::Optional && SaveKindOf(*d.element) == SaveKind::Record)
                 return ProbeFields(n, *d.element, false, path) ? Conversion::Value : Conversion::Failed;
         }
@@ -256,19 +321,19 @@ private:
         return std::nullopt;
     }
 
-    Conversion ProbeEnum(const SaveJsonNode& n, const TypeDesc& d, const std::string& path) {
+    Conversion ProbeEnum(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path) {
         if (EnumValue(n, d)) return Conversion::Value;
         if (!n.IsString()) return Conversion::NoValue;
         std::string why = "\"" + n.text + "\" names no member of the enumeration " + d.name;
-        pw::engine::core::Log::Error("Save text: " + why + " (member '" + path + "').");
+        pw::engine::core::Log::Error("Save text: " + why + " (member '" + path.ToString() + "').");
         return Fail(path, why);
     }
 
-    Conversion ProbeList(const SaveJsonNode& n, const TypeDesc& d, const std::string& path) {
+    Conversion ProbeList(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path) {
         if (!n.IsArray()) return Conversion::Value;
         bool absentAllowed = SaveKindAllowsAbsence(SaveKindOf(*d.element));
         for (size_t i = 0; i < n.items.size(); ++i) {
-            std::string at = path + "[" + std::to_string(i) + "]";
+            SavePath at = path.Index(i);
             Conversion c = Probe(n.items[i], *d.element, at, true);
             if (c == Conversion::Failed) return c;
             if (c == Conversion::NoValue && !absentAllowed)
@@ -277,7 +342,7 @@ private:
         return Conversion::Value;
     }
 
-    Conversion ProbeMap(const SaveJsonNode& n, const TypeDesc& d, const std::string& path) {
+    Conversion ProbeMap(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path) {
         if (!n.IsObject() || n.members.empty()) return Conversion::Value;
         SaveKind keyKind = SaveKindOf(*d.key);
         if (keyKind != SaveKind::Int && keyKind != SaveKind::String)
@@ -285,7 +350,7 @@ private:
         bool absentAllowed = SaveKindAllowsAbsence(SaveKindOf(*d.value));
         std::vector<int32_t> seen;
         for (auto& [name, value] : n.members) {
-            std::string at = path + "[\"" + name + "\"]";
+            SavePath at = path.Key(name);
             if (keyKind == SaveKind::Int) {
                 int32_t k = 0;
                 if (!ParseInteger(name, k)) return Fail(at, "\"" + name + "\" is not an int key");
@@ -304,7 +369,8 @@ private:
 
 }  // namespace
 
-SaveReadResult SaveSystemDeserializer::Deserialize(const std::string& jsonString, const TypeDesc& saveClassType) {
+SaveReadResult SaveSystemDeserializer::Deserialize(const std::string& jsonString,
+                                                   const TypeDesc& saveClassType) {
     SaveReadResult r;
     auto root = SaveJsonReader::Parse(jsonString, r.error);
     if (!root) {
@@ -330,10 +396,10 @@ SaveReadResult SaveSystemDeserializer::Deserialize(const std::string& jsonString
 }
 
 SaveSystemDeserializer::Conversion SaveSystemDeserializer::Deserialize(const SaveJsonNode& node,
-                                                                       const TypeDesc& targetType, void* target,
-                                                                       std::string& error) {
+                                                                       const TypeDesc& targetType,
+                                                                       void* target, std::string& error) {
     Reader reader;
-    Conversion c = reader.ProbeMember(node, targetType, target, targetType.name);
+    Conversion c = reader.ProbeMember(node, targetType, target, SavePath{nullptr, targetType.name});
     if (c == Conversion::Failed) {
         error = reader.error;
         return c;
@@ -355,11 +421,11 @@ bool SaveSystemDeserializer::DeserializeObject(const SaveJsonNode& node, const T
     return true;
 }
 
-bool SaveSystemDeserializer::DeserializeClassMember(const FieldInfo& field, void* owner, const SaveJsonNode& node,
-                                                    std::string& error) {
+bool SaveSystemDeserializer::DeserializeClassMember(const FieldInfo& field, void* owner,
+                                                    const SaveJsonNode& node, std::string& error) {
     Reader reader;
     void* p = field.Of(owner);
-    Conversion c = reader.ProbeMember(node, *field.type, p, field.name);
+    Conversion c = reader.ProbeMember(node, *field.type, p, SavePath{nullptr, field.name});
     if (c == Conversion::Failed) {
         error = reader.error;
         return false;
@@ -384,13 +450,15 @@ math::Color SaveSystemDeserializer::DeserializeColor(const SaveJsonNode& n) {
     return {ComponentValue(n, "r"), ComponentValue(n, "g"), ComponentValue(n, "b"), ComponentValue(n, "a")};
 }
 math::Rect SaveSystemDeserializer::DeserializeRect(const SaveJsonNode& n) {
-    return {ComponentValue(n, "x"), ComponentValue(n, "y"), ComponentValue(n, "width"), ComponentValue(n, "height")};
+    return {ComponentValue(n, "x"), ComponentValue(n, "y"), ComponentValue(n, "width"),
+            ComponentValue(n, "height")};
 }
 math::Bounds SaveSystemDeserializer::DeserializeBounds(const SaveJsonNode& n) {
     const SaveJsonNode* c = n.IsObject() ? n.Find("center") : nullptr;
     const SaveJsonNode* e = n.IsObject() ? n.Find("extents") : nullptr;
     SaveJsonNode none;
-    return math::Bounds::FromCenterExtents(DeserializeVector3(c ? *c : none), DeserializeVector3(e ? *e : none));
+    return math::Bounds::FromCenterExtents(DeserializeVector3(c ? *c : none),
+                                           DeserializeVector3(e ? *e : none));
 }
 
 }  // namespace Tandrel::Utility::GenericUtilities

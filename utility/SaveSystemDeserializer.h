@@ -32,7 +32,8 @@ public:
     // Reads the text into the save class's static fields.
     static SaveReadResult Deserialize(const std::string& jsonString, const TypeDesc& saveClassType);
     // Reads the text's root into `target`, a value of `targetType` (a record, a sequence...).
-    static SaveReadResult Deserialize(const std::string& jsonString, const TypeDesc& targetType, void* target);
+    static SaveReadResult Deserialize(const std::string& jsonString, const TypeDesc& targetType,
+                                      void* target);
     template <class T>
     static SaveReadResult Deserialize(const std::string& jsonString, T& target) {
         return Deserialize(jsonString, pw::engine::core::DescOf<T>(), &target);

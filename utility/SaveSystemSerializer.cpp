@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "utility/SavePath.h"
+
 namespace Tandrel::Utility::GenericUtilities {
 
 using pw::engine::core::FieldInfo;
@@ -34,7 +36,7 @@ public:
     std::string out;
     std::string error;
 
-    bool Fields(const TypeDesc& type, const void* owner, bool statics, const std::string& path) {
+    bool Fields(const TypeDesc& type, const void* owner, bool statics, const SavePath& path) {
         out += '{';
         bool first = true;
         for (const FieldInfo& f : type.fields) {
@@ -46,7 +48,7 @@ public:
             first = false;
             SaveSystemSerializer::SerializeString(f.name, out);
             out += ':';
-            if (!Object(*f.type, p, path.empty() ? f.name : path + "." + f.name, false)) return false;
+            if (!Object(*f.type, p, path.Member(f.name), false)) return false;
         }
         out += '}';
         return true;
@@ -54,12 +56,18 @@ public:
 
     // `inCollection`: an element of a sequence or a map value, where the reader refuses what it
     // cannot convert instead of skipping it.
-    bool Object(const TypeDesc& d, const void* p, const std::string& path, bool inCollection) {
+    bool Object(const TypeDesc& d, const void* p, const SavePath& path, bool inCollection) {
         SaveKind kind = SaveKindOf(d);
         switch (kind) {
-            case SaveKind::Bool: SaveSystemSerializer::SerializeBool(*static_cast<const bool*>(p), out); return true;
-            case SaveKind::Int: out += std::to_string(*static_cast<const int32_t*>(p)); return true;
-            case SaveKind::Byte: out += std::to_string(*static_cast<const uint8_t*>(p)); return true;
+            case SaveKind::Bool:
+                SaveSystemSerializer::SerializeBool(*static_cast<const bool*>(p), out);
+                return true;
+            case SaveKind::Int:
+                out += std::to_string(*static_cast<const int32_t*>(p));
+                return true;
+            case SaveKind::Byte:
+                out += std::to_string(*static_cast<const uint8_t*>(p));
+                return true;
             case SaveKind::Long: {
                 int64_t v = *static_cast<const int64_t*>(p);
                 if (inCollection && (v >= kLongReadLimit || v <= -kLongReadLimit))
@@ -67,19 +75,44 @@ public:
                 out += std::to_string(v);
                 return true;
             }
-            case SaveKind::Float: out += SaveSystemSerializer::FormatFloat(*static_cast<const float*>(p)); return true;
-            case SaveKind::Double: out += SaveSystemSerializer::FormatDouble(*static_cast<const double*>(p)); return true;
-            case SaveKind::String: SaveSystemSerializer::SerializeString(*static_cast<const std::string*>(p), out); return true;
-            case SaveKind::Char: SaveSystemSerializer::SerializeString(std::string(1, *static_cast<const char*>(p)), out); return true;
-            case SaveKind::Enum: out += std::to_string(d.enumGet(p)); return true;
-            case SaveKind::Vector2: SaveSystemSerializer::SerializeVector2(*static_cast<const math::Vector2*>(p), out); return true;
-            case SaveKind::Vector3: SaveSystemSerializer::SerializeVector3(*static_cast<const math::Vector3*>(p), out); return true;
-            case SaveKind::Vector4: SaveSystemSerializer::SerializeVector4(*static_cast<const math::Vector4*>(p), out); return true;
-            case SaveKind::Quaternion: SaveSystemSerializer::SerializeQuaternion(*static_cast<const math::Quaternion*>(p), out); return true;
-            case SaveKind::Color: SaveSystemSerializer::SerializeColor(*static_cast<const math::Color*>(p), out); return true;
-            case SaveKind::Rect: SaveSystemSerializer::SerializeRect(*static_cast<const math::Rect*>(p), out); return true;
-            case SaveKind::Bounds: SaveSystemSerializer::SerializeBounds(*static_cast<const math::Bounds*>(p), out); return true;
-            case SaveKind::Record: return Fields(d, p, false, path);
+            case SaveKind::Float:
+                out += SaveSystemSerializer::FormatFloat(*static_cast<const float*>(p));
+                return true;
+            case SaveKind::Double:
+                out += SaveSystemSerializer::FormatDouble(*static_cast<const double*>(p));
+                return true;
+            case SaveKind::String:
+                SaveSystemSerializer::SerializeString(*static_cast<const std::string*>(p), out);
+                return true;
+            case SaveKind::Char:
+                SaveSystemSerializer::SerializeString(std::string(1, *static_cast<const char*>(p)), out);
+                return true;
+            case SaveKind::Enum:
+                out += std::to_string(d.enumGet(p));
+                return true;
+            case SaveKind::Vector2:
+                SaveSystemSerializer::SerializeVector2(*static_cast<const math::Vector2*>(p), out);
+                return true;
+            case SaveKind::Vector3:
+                SaveSystemSerializer::SerializeVector3(*static_cast<const math::Vector3*>(p), out);
+                return true;
+            case SaveKind::Vector4:
+                SaveSystemSerializer::SerializeVector4(*static_cast<const math::Vector4*>(p), out);
+                return true;
+            case SaveKind::Quaternion:
+                SaveSystemSerializer::SerializeQuaternion(*static_cast<const math::Quaternion*>(p), out);
+                return true;
+            case SaveKind::Color:
+                SaveSystemSerializer::SerializeColor(*static_cast<const math::Color*>(p), out);
+                return true;
+            case SaveKind::Rect:
+                SaveSystemSerializer::SerializeRect(*static_cast<const math::Rect*>(p), out);
+                return true;
+            case SaveKind::Bounds:
+                SaveSystemSerializer::SerializeBounds(*static_cast<const math::Bounds*>(p), out);
+                return true;
+            case SaveKind::Record:
+                return Fields(d, p, false, path);
             case SaveKind::Optional: {
                 const void* inner = d.optGet(const_cast<void*>(p));
                 if (!inner) {
@@ -88,28 +121,32 @@ public:
                 }
                 return Object(*d.element, inner, path, inCollection);
             }
-            case SaveKind::List: return Enumerable(d, p, path);
-            case SaveKind::Map: return Dictionary(d, p, path);
-            case SaveKind::Untyped: return Untyped(*static_cast<const SaveAny*>(p), path, inCollection);
-            case SaveKind::Unsupported: break;
+            case SaveKind::List:
+                return Enumerable(d, p, path);
+            case SaveKind::Map:
+                return Dictionary(d, p, path);
+            case SaveKind::Untyped:
+                return Untyped(*static_cast<const SaveAny*>(p), path, inCollection);
+            case SaveKind::Unsupported:
+                break;
         }
         return Fail(path, "a value of type '" + d.name + "' has no form in the save text");
     }
 
 private:
-    bool Fail(const std::string& path, const std::string& why) {
-        error = "the member '" + path + "' cannot be written: " + why;
+    bool Fail(const SavePath& path, const std::string& why) {
+        error = "the member '" + path.ToString() + "' cannot be written: " + why;
         return false;
     }
 
-    bool Enumerable(const TypeDesc& d, const void* p, const std::string& path) {
+    bool Enumerable(const TypeDesc& d, const void* p, const SavePath& path) {
         out += '[';
         size_t n = d.listSize(p);
         SaveKind elementKind = SaveKindOf(*d.element);
         for (size_t i = 0; i < n; ++i) {
             if (i) out += ',';
             const void* e = d.listAt(const_cast<void*>(p), i);
-            std::string at = path + "[" + std::to_string(i) + "]";
+            SavePath at = path.Index(i);
             if (IsAbsent(elementKind, *d.element, e))
                 out += "null";
             else if (!Object(*d.element, e, at, true))
@@ -119,10 +156,11 @@ private:
         return true;
     }
 
-    bool Dictionary(const TypeDesc& d, const void* p, const std::string& path) {
+    bool Dictionary(const TypeDesc& d, const void* p, const SavePath& path) {
         SaveKind keyKind = SaveKindOf(*d.key);
         if (d.mapSize(p) > 0 && keyKind != SaveKind::Int && keyKind != SaveKind::String)
-            return Fail(path, "a map keyed by '" + d.key->name + "' does not read back (keys must be int or text)");
+            return Fail(path,
+                        "a map keyed by '" + d.key->name + "' does not read back (keys must be int or text)");
         out += '{';
         bool first = true, ok = true;
         SaveKind valueKind = SaveKindOf(*d.value);
@@ -137,30 +175,36 @@ private:
             if (IsAbsent(valueKind, *d.value, v))
                 out += "null";
             else
-                ok = Object(*d.value, v, path + "[\"" + name + "\"]", true);
+                ok = Object(*d.value, v, path.Key(name), true);
         });
         if (!ok) return false;
         out += '}';
         return true;
     }
 
-    bool Untyped(const SaveAny& v, const std::string& path, bool inCollection) {
+    bool Untyped(const SaveAny& v, const SavePath& path, bool inCollection) {
         switch (v.type()) {
-            case SaveAny::value_t::null: out += "null"; return true;
-            case SaveAny::value_t::boolean: SaveSystemSerializer::SerializeBool(v.get<bool>(), out); return true;
+            case SaveAny::value_t::null:
+                out += "null";
+                return true;
+            case SaveAny::value_t::boolean:
+                SaveSystemSerializer::SerializeBool(v.get<bool>(), out);
+                return true;
             case SaveAny::value_t::number_integer:
             case SaveAny::value_t::number_unsigned:
             case SaveAny::value_t::number_float:
                 // Untyped numbers read back as doubles.
                 out += SaveSystemSerializer::FormatDouble(v.get<double>());
                 return true;
-            case SaveAny::value_t::string: SaveSystemSerializer::SerializeString(v.get_ref<const std::string&>(), out); return true;
+            case SaveAny::value_t::string:
+                SaveSystemSerializer::SerializeString(v.get_ref<const std::string&>(), out);
+                return true;
             case SaveAny::value_t::array: {
                 out += '[';
                 size_t i = 0;
                 for (const SaveAny& e : v) {
                     if (i) out += ',';
-                    if (!Untyped(e, path + "[" + std::to_string(i) + "]", true)) return false;
+                    if (!Untyped(e, path.Index(i), true)) return false;
                     ++i;
                 }
                 out += ']';
@@ -174,12 +218,13 @@ private:
                     first = false;
                     SaveSystemSerializer::SerializeString(it.key(), out);
                     out += ':';
-                    if (!Untyped(it.value(), path + "[\"" + it.key() + "\"]", true)) return false;
+                    if (!Untyped(it.value(), path.Key(it.key()), true)) return false;
                 }
                 out += '}';
                 return true;
             }
-            default: break;
+            default:
+                break;
         }
         (void)inCollection;
         return Fail(path, "an untyped value holding binary data has no form in the save text");
@@ -191,7 +236,7 @@ private:
 SaveTextResult SaveSystemSerializer::SerializeType(const TypeDesc& saveClassType) {
     Writer w;
     SaveTextResult r;
-    r.ok = w.Fields(saveClassType, nullptr, true, "");
+    r.ok = w.Fields(saveClassType, nullptr, true, SavePath{});
     if (r.ok)
         r.text = std::move(w.out);
     else
@@ -203,9 +248,9 @@ SaveTextResult SaveSystemSerializer::Serialize(const TypeDesc& type, const void*
     Writer w;
     SaveTextResult r;
     if (SaveKindOf(type) == SaveKind::Record)
-        r.ok = w.Fields(type, targetObj, false, "");
+        r.ok = w.Fields(type, targetObj, false, SavePath{});
     else
-        r.ok = w.Object(type, targetObj, type.name, false);
+        r.ok = w.Object(type, targetObj, SavePath{nullptr, type.name}, false);
     if (r.ok)
         r.text = std::move(w.out);
     else
@@ -213,8 +258,12 @@ SaveTextResult SaveSystemSerializer::Serialize(const TypeDesc& type, const void*
     return r;
 }
 
-std::string SaveSystemSerializer::FormatFloat(float value) { return FormatGeneral(value, 7); }
-std::string SaveSystemSerializer::FormatDouble(double value) { return FormatGeneral(value, 15); }
+std::string SaveSystemSerializer::FormatFloat(float value) {
+    return FormatGeneral(value, 7);
+}
+std::string SaveSystemSerializer::FormatDouble(double value) {
+    return FormatGeneral(value, 15);
+}
 
 std::string SaveSystemSerializer::FormatGeneral(double value, int precision) {
     if (std::isnan(value)) return "NaN";
@@ -257,13 +306,27 @@ void SaveSystemSerializer::SerializeString(std::string_view text, std::string& o
     out += '"';
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u00";
@@ -277,7 +340,9 @@ void SaveSystemSerializer::SerializeString(std::string_view text, std::string& o
     out += '"';
 }
 
-void SaveSystemSerializer::SerializeBool(bool value, std::string& out) { out += value ? "true" : "false"; }
+void SaveSystemSerializer::SerializeBool(bool value, std::string& out) {
+    out += value ? "true" : "false";
+}
 
 void SaveSystemSerializer::SerializeVector2(const math::Vector2& v, std::string& out) {
     out += '{';

@@ -19,9 +19,12 @@ struct StatementScope {
 
 std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
     switch (sqlite3_column_type(s, column)) {
-        case SQLITE_INTEGER: return StoreValue{static_cast<int64_t>(sqlite3_column_int64(s, column))};
-        case SQLITE_FLOAT: return StoreValue{sqlite3_column_double(s, column)};
-        case SQLITE_NULL: return std::nullopt;
+        case SQLITE_INTEGER:
+            return StoreValue{static_cast<int64_t>(sqlite3_column_int64(s, column))};
+        case SQLITE_FLOAT:
+            return StoreValue{sqlite3_column_double(s, column)};
+        case SQLITE_NULL:
+            return std::nullopt;
         default: {
             // Text (or a blob put there by hand): its bytes as text.
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
@@ -43,8 +46,8 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = "cannot open the store '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -55,7 +58,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     std::string why;
     // The column has no declared type, so each value keeps the type it was bound with.
     if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", why) ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+              why) ||
         !store->Prepare(why)) {
         error = "cannot use the store '" + path + "': " + why;
         return nullptr;
@@ -67,7 +71,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
     sqlite3_finalize(mode);
     if (journal != "wal") {
-        error = "cannot use the store '" + path + "': the write-ahead journal is not available here (" + journal + ")";
+        error = "cannot use the store '" + path + "': the write-ahead journal is not available here (" +
+                journal + ")";
         return nullptr;
     }
     return store;
@@ -79,7 +84,9 @@ bool SqliteStore::Prepare(std::string& error) {
         const char* sql;
     } statements[] = {
         {&get_, "SELECT value FROM prefs WHERE key = ?1"},
-        {&set_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&set_,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
         {&del_, "DELETE FROM prefs WHERE key = ?1"},
         {&delAll_, "DELETE FROM prefs"},
         {&list_, "SELECT key, value FROM prefs ORDER BY key"},

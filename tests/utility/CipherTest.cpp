@@ -56,10 +56,10 @@ TEST_F(Cipher, IsDeterministicBlockByBlock) {
 }
 
 TEST_F(Cipher, RoundTripsEveryText) {
-    for (const std::string& t : {std::string(""), std::string("a"), std::string("exactly8"),
-                                 std::string("héllo wörld — 12345678"), std::string("日本語のテキスト"),
-                                 std::string("emoji 😀 and \"quotes\" \\ \n"), std::string("nul\0inside", 10),
-                                 std::string(1000, 'z')}) {
+    for (const std::string& t :
+         {std::string(""), std::string("a"), std::string("exactly8"), std::string("héllo wörld — 12345678"),
+          std::string("日本語のテキスト"), std::string("emoji 😀 and \"quotes\" \\ \n"),
+          std::string("nul\0inside", 10), std::string(1000, 'z')}) {
         auto back = Tandrel::Helper::Decrypt(MustEncrypt(t));
         ASSERT_TRUE(back.ok) << back.error;
         EXPECT_EQ(back.text, t);
@@ -70,8 +70,9 @@ TEST_F(Cipher, DecryptRefusesWhatIsNotACipherText) {
     std::string valid = MustEncrypt("some text");
     std::string damaged = valid;
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
-    for (const std::string& t : {std::string("abc"), std::string("!!!!"), std::string("QUJD"), std::string(""),
-                                 std::string("QUJDREVGRw=="), std::string("QU=D"), valid + "\n", damaged}) {
+    for (const std::string& t :
+         {std::string("abc"), std::string("!!!!"), std::string("QUJD"), std::string(""),
+          std::string("QUJDREVGRw=="), std::string("QU=D"), valid + "\n", damaged}) {
         auto r = Tandrel::Helper::Decrypt(t);
         EXPECT_FALSE(r.ok) << "'" << t << "' gave '" << r.text << "'";
         EXPECT_FALSE(r.error.empty());
@@ -81,9 +82,13 @@ TEST_F(Cipher, DecryptRefusesWhatIsNotACipherText) {
 }
 
 TEST_F(Cipher, InvalidUtf8BecomesReplacementCharacters) {
-    auto r = Tandrel::Helper::Decrypt(MustEncrypt("a\xFF" "b\xC3"));
+    auto r =
+        Tandrel::Helper::Decrypt(MustEncrypt("a\xFF"
+                                             "b\xC3"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.text, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(r.text,
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 TEST_F(Cipher, PassPhraseComesFromTheSettingsAsset) {
@@ -124,13 +129,15 @@ TEST_F(Cipher, AgreesWithTheOpensslTool) {
     std::ofstream(dir / "phrase", std::ios::binary) << phrase;
     std::string key = Shell("openssl dgst -md5 -r < " + (dir / "phrase").string() + " | cut -c1-32");
     ASSERT_EQ(key.size(), 32u) << key;
-    for (const std::string& t : {std::string(""), std::string("12345678"), std::string("héllo wörld — 12345678")}) {
+    for (const std::string& t :
+         {std::string(""), std::string("12345678"), std::string("héllo wörld — 12345678")}) {
         std::ofstream(dir / "plain", std::ios::binary) << t;
         std::string theirs =
             Shell("openssl enc -des-ede -K " + key + " -nosalt -a -A < " + (dir / "plain").string());
         EXPECT_EQ(MustEncrypt(t), theirs) << t;
         std::ofstream(dir / "cipher") << MustEncrypt(t) << "\n";
-        EXPECT_EQ(Shell("openssl enc -d -des-ede -K " + key + " -nosalt -a -A < " + (dir / "cipher").string()), t);
+        EXPECT_EQ(
+            Shell("openssl enc -d -des-ede -K " + key + " -nosalt -a -A < " + (dir / "cipher").string()), t);
     }
     fs::remove_all(dir);
 }

@@ -87,7 +87,8 @@ protected:
             if (r["kind"] == "log") logs.emplace_back(r["level"], r["text"]);
         });
         auto named = [this](std::string what) {
-            return [this, what](const pw::engine::core::TypeDesc& d) { events.push_back(what + ":" + d.name); };
+            return
+                [this, what](const pw::engine::core::TypeDesc& d) { events.push_back(what + ":" + d.name); };
         };
         subs = {SaveManager::OnSaveClassLoaded.Subscribe(named("loaded")),
                 SaveManager::OnSaveClassSaved.Subscribe(named("saved")),
@@ -98,7 +99,8 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        for (auto* e : {&SaveManager::OnSaveClassLoaded, &SaveManager::OnSaveClassSaved, &SaveManager::OnSaveClassDeleted})
+        for (auto* e : {&SaveManager::OnSaveClassLoaded, &SaveManager::OnSaveClassSaved,
+                        &SaveManager::OnSaveClassDeleted})
             e->Clear();
         for (auto* e : {&SaveManager::OnAllSaveClassesLoaded, &SaveManager::OnAllSaveClassesSaved,
                         &SaveManager::OnAllSaveClassesDeleted})
@@ -164,7 +166,8 @@ TEST_F(SaveManagerTest, SavesTheExampleTextAndLoadsItInAFreshProcess) {
     std::string error;
     auto s = pw::engine::store::SqliteStore::Open(file.string(), error);
     ASSERT_TRUE(s) << error;
-    EXPECT_EQ(s->GetString("GeneralSaveData"), R"({"PlayerLinearLevelIndex":12,"GamePoints":340,"Currency":1250})");
+    EXPECT_EQ(s->GetString("GeneralSaveData"),
+              R"({"PlayerLinearLevelIndex":12,"GamePoints":340,"Currency":1250})");
     Store::SetCurrent(s.get());
     EXPECT_EQ(Progress::Currency, 500) << "this process never set the values";
     ASSERT_TRUE(SaveManager::LoadClass<Progress>().ok);
@@ -188,8 +191,9 @@ TEST_F(SaveManagerTest, SaveAndLoadRaiseEventsInListOrder) {
     ASSERT_TRUE(SaveManager::LoadAllClasses().ok);
     EXPECT_EQ(Progress::GamePoints, 9);
     EXPECT_EQ(Settings::Unlocked, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(events, (std::vector<std::string>{"saved:GeneralSaveData", "saved:Tests.Settings", "all saved",
-                                                "loaded:GeneralSaveData", "loaded:Tests.Settings", "all loaded"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"saved:GeneralSaveData", "saved:Tests.Settings", "all saved",
+                                        "loaded:GeneralSaveData", "loaded:Tests.Settings", "all loaded"}));
 }
 
 TEST_F(SaveManagerTest, PartialAndEmptyTexts) {
@@ -199,7 +203,8 @@ TEST_F(SaveManagerTest, PartialAndEmptyTexts) {
     ASSERT_TRUE(SaveManager::LoadAllClasses().ok);
     EXPECT_EQ(Progress::GamePoints, 4);
     EXPECT_EQ(Progress::Currency, 800) << "a member missing from the text keeps its value";
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded:GeneralSaveData", "all loaded"})) << "empty text is nothing";
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded:GeneralSaveData", "all loaded"}))
+        << "empty text is nothing";
 }
 
 TEST_F(SaveManagerTest, ADamagedTextIsKeptAsideAndTheOthersStillLoad) {
@@ -209,16 +214,19 @@ TEST_F(SaveManagerTest, ADamagedTextIsKeptAsideAndTheOthersStillLoad) {
     AddManager("Managers");
     Step();
     EXPECT_EQ(Errors(), 1) << ErrorText();
-    EXPECT_NE(ErrorText().find("GeneralSaveData class could not be loaded"), std::string::npos) << ErrorText();
+    EXPECT_NE(ErrorText().find("GeneralSaveData class could not be loaded"), std::string::npos)
+        << ErrorText();
     EXPECT_NE(ErrorText().find("\"GeneralSaveData.unreadable\""), std::string::npos) << ErrorText();
     EXPECT_EQ(store.GetString("GeneralSaveData.unreadable"), bad);
     EXPECT_EQ(Progress::Currency, 500) << "the game goes on with initial values";
     EXPECT_EQ(Settings::Name, "loaded") << "one bad class does not stop the others";
-    EXPECT_EQ(events, std::vector<std::string>{"loaded:Tests.Settings"}) << "no all-loaded event after a failure";
+    EXPECT_EQ(events, std::vector<std::string>{"loaded:Tests.Settings"})
+        << "no all-loaded event after a failure";
 
     Progress::PlayerLinearLevelIndex = 1;
     ASSERT_TRUE(SaveManager::SaveAllClasses().ok);
-    EXPECT_EQ(store.GetString("GeneralSaveData"), R"({"PlayerLinearLevelIndex":1,"GamePoints":0,"Currency":500})");
+    EXPECT_EQ(store.GetString("GeneralSaveData"),
+              R"({"PlayerLinearLevelIndex":1,"GamePoints":0,"Currency":500})");
     EXPECT_EQ(store.GetString("GeneralSaveData.unreadable"), bad) << "the damaged text survives the save";
 }
 
@@ -249,7 +257,8 @@ TEST_F(SaveManagerTest, AClassThatCannotBeWrittenLeavesItsTextAndTheOthersSave) 
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("Totals[0]"), std::string::npos) << r.error;
     EXPECT_EQ(store.GetString("Tests.Settings"), "previous");
-    EXPECT_EQ(store.GetString("GeneralSaveData"), R"({"PlayerLinearLevelIndex":0,"GamePoints":3,"Currency":500})");
+    EXPECT_EQ(store.GetString("GeneralSaveData"),
+              R"({"PlayerLinearLevelIndex":0,"GamePoints":3,"Currency":500})");
     EXPECT_EQ(events, std::vector<std::string>{"saved:GeneralSaveData"});
     EXPECT_EQ(Errors(), 1);
 }
@@ -302,8 +311,8 @@ TEST_F(SaveManagerTest, DebugLogLines) {
     std::vector<std::string> texts;
     for (auto& [level, text] : logs) texts.push_back(text);
     const std::string saved = R"({"PlayerLinearLevelIndex":0,"GamePoints":2,"Currency":500})";
-    EXPECT_EQ(texts, (std::vector<std::string>{saved, "GeneralSaveData class has been saved successfully.", saved,
-                                               "GeneralSaveData class has been loaded successfully.",
+    EXPECT_EQ(texts, (std::vector<std::string>{saved, "GeneralSaveData class has been saved successfully.",
+                                               saved, "GeneralSaveData class has been loaded successfully.",
                                                "GeneralSaveData class has been deleted successfully.",
                                                "Tests.Settings class has been deleted successfully.",
                                                "All save classes have been deleted successfully."}));
@@ -341,9 +350,10 @@ TEST_F(SaveManagerTest, RunsBeforeOtherComponentsAndASecondOneGoes) {
     pw::engine::core::Ref<SaveManager> secondRef(second);
     Step(2);
     EXPECT_FALSE(secondRef) << "the second save manager is destroyed";
-    EXPECT_EQ(ErrorText(),
-              "There is already another instance of SaveManager. You should avoid having two instances of "
-              "SaveManager at the same time. Destroying second instance that is attached to : Extra Managers\n");
+    EXPECT_EQ(
+        ErrorText(),
+        "There is already another instance of SaveManager. You should avoid having two instances of "
+        "SaveManager at the same time. Destroying second instance that is attached to : Extra Managers\n");
     EXPECT_EQ(SaveManager::Instance(), first);
     EXPECT_TRUE(SaveManager::SaveAllClasses().ok);
     scene.DestroyImmediate(&first->gameObject());

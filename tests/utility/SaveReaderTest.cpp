@@ -121,13 +121,15 @@ TEST(SaveReader, ConvertsTextsSequencesAndEnums) {
     EXPECT_EQ(Read(R"({"s":5})").s, "5");
     EXPECT_EQ(Read(R"({"s":[1,true]})").s, "[1,true]");
     EXPECT_EQ(Read(R"({"s":{"k":1}})").s, "init") << "a text that holds a value is not changed by an object";
-    EXPECT_EQ(Read(R"({"maybeText":{"k":1}})").maybeText, R"({"k":1})") << "a text holding nothing takes its form";
+    EXPECT_EQ(Read(R"({"maybeText":{"k":1}})").maybeText, R"({"k":1})")
+        << "a text holding nothing takes its form";
     EXPECT_TRUE(Read(R"({"l":5})").l.empty());
     EXPECT_TRUE(Read(R"({"l":"x"})").l.empty());
     EXPECT_EQ(Read(R"({"l":null})").l, std::vector<int32_t>{42});
     EXPECT_EQ(Read(R"({"l":{"x":1}})").l, std::vector<int32_t>{42});
     EXPECT_EQ(Read(R"({"l":[1,2.0,-3]})").l, (std::vector<int32_t>{1, 2, -3}));
-    for (const char* t : {R"({"shade":"Green"})", R"({"shade":"gREEN"})", R"({"shade":1})", R"({"shade":" 1"})"})
+    for (const char* t :
+         {R"({"shade":"Green"})", R"({"shade":"gREEN"})", R"({"shade":1})", R"({"shade":" 1"})"})
         EXPECT_EQ(Read(t).shade, Shade::Green) << t;
     EXPECT_EQ(Read(R"({"shade":true})").shade, Shade::Red);
     EXPECT_EQ(Read(R"({"shade":1.5})").shade, Shade::Red);
@@ -154,9 +156,26 @@ TEST(SaveReader, UpdatesRecordsAndReadsComponents) {
 
 TEST(SaveReader, RefusesBrokenTexts) {
     const char* texts[] = {
-        R"({"a":1]})", "]", R"({"s":"abc})", "5", "hello", R"("str")", "", "   ", "\r\n",
-        R"({"a":1} x)", R"({"a":1}})", R"({"a" 1})", R"({"a":1 "b":2})", R"({"l":[1 2]})", R"({"a":})",
-        R"({"s":"\u12"})", R"({"s":"x\)", R"([)", R"({"a":[1,2})", R"({:1})",
+        R"({"a":1]})",
+        "]",
+        R"({"s":"abc})",
+        "5",
+        "hello",
+        R"("str")",
+        "",
+        "   ",
+        "\r\n",
+        R"({"a":1} x)",
+        R"({"a":1}})",
+        R"({"a" 1})",
+        R"({"a":1 "b":2})",
+        R"({"l":[1 2]})",
+        R"({"a":})",
+        R"({"s":"\u12"})",
+        R"({"s":"x\)",
+        R"([)",
+        R"({"a":[1,2})",
+        R"({:1})",
     };
     for (const char* t : texts) {
         Sample s = Read(t, false);
@@ -170,10 +189,15 @@ TEST(SaveReader, RefusesBrokenTexts) {
 
 TEST(SaveReader, RefusesValuesASequenceOrMapCannotHold) {
     const char* texts[] = {
-        R"({"l":[1,null]})",          R"({"l":[1,"x"]})",  R"({"l":[1,2.5]})",
-        R"({"m":{"x":true}})",        R"({"m":{"1":true," 1":false}})",
-        R"({"m":{"1":"yes"}})",       R"({"byBool":{"true":1}})",
-        R"({"inner":{"values":[null]}})", R"({"named":{"k":null}})",
+        R"({"l":[1,null]})",
+        R"({"l":[1,"x"]})",
+        R"({"l":[1,2.5]})",
+        R"({"m":{"x":true}})",
+        R"({"m":{"1":true," 1":false}})",
+        R"({"m":{"1":"yes"}})",
+        R"({"byBool":{"true":1}})",
+        R"({"inner":{"values":[null]}})",
+        R"({"named":{"k":null}})",
     };
     for (const char* t : texts) Read(t, false);
 }

@@ -65,7 +65,8 @@ TEST(SaveText, WritesTheProgressExample) {
     Progress::Currency = 1250;
     auto r = SaveSystemSerializer::SerializeType(DescOf<Progress>());
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.text, R"({"PlayerLinearLevelIndex":12,"GamePoints":340,"Currency":1250})") << "constants are left out";
+    EXPECT_EQ(r.text, R"({"PlayerLinearLevelIndex":12,"GamePoints":340,"Currency":1250})")
+        << "constants are left out";
 }
 
 TEST(SaveText, WritesAndReadsTheShowcaseExample) {
@@ -112,7 +113,8 @@ TEST(SaveText, WritesGeometricForms) {
     ASSERT_TRUE(SaveSystemDeserializer::Deserialize(b.text, back).ok);
     EXPECT_EQ(back.extents, Vector3(0.5f, 0.5f, 0.5f));
     EXPECT_EQ(back.center, Vector3(0, 1, 0));
-    EXPECT_EQ(SaveSystemSerializer::Serialize(Rect(10, 20, 100, 50)).text, R"({"x":10,"y":20,"width":100,"height":50})");
+    EXPECT_EQ(SaveSystemSerializer::Serialize(Rect(10, 20, 100, 50)).text,
+              R"({"x":10,"y":20,"width":100,"height":50})");
     EXPECT_EQ(SaveSystemSerializer::Serialize(Quaternion(0, 0, 0, 1)).text, R"({"x":0,"y":0,"z":0,"w":1})");
     EXPECT_EQ(SaveSystemSerializer::Serialize(Vector4(1, 2, 3, 4)).text, R"({"x":1,"y":2,"z":3,"w":4})");
     EXPECT_EQ(SaveSystemSerializer::Serialize(Vector2(-1, 0.25f)).text, R"({"x":-1,"y":0.25})");
@@ -124,15 +126,23 @@ TEST(SaveText, NumberForms) {
         bool single;
         const char* text;
     } cases[] = {
-        {0.5, true, "0.5"},           {3, true, "3"},
-        {1.0 / 3, true, "0.3333333"}, {-2.25, true, "-2.25"},
-        {0.0001, true, "0.0001"},     {0.00001, true, "1E-05"},
-        {1234567, true, "1234567"},   {12345678, true, "1.234568E+07"},
+        {0.5, true, "0.5"},
+        {3, true, "3"},
+        {1.0 / 3, true, "0.3333333"},
+        {-2.25, true, "-2.25"},
+        {0.0001, true, "0.0001"},
+        {0.00001, true, "1E-05"},
+        {1234567, true, "1234567"},
+        {12345678, true, "1.234568E+07"},
         {1.0 / 3, false, "0.333333333333333"},
-        {1e20, false, "1E+20"},       {123456789012345678.0, false, "1.23456789012346E+17"},
-        {100, false, "100"},          {-0.000123, false, "-0.000123"},
-        {1e-300, false, "1E-300"},    {0.1, true, "0.1"},
-        {std::nan(""), true, "NaN"},  {HUGE_VAL, false, "Infinity"},
+        {1e20, false, "1E+20"},
+        {123456789012345678.0, false, "1.23456789012346E+17"},
+        {100, false, "100"},
+        {-0.000123, false, "-0.000123"},
+        {1e-300, false, "1E-300"},
+        {0.1, true, "0.1"},
+        {std::nan(""), true, "NaN"},
+        {HUGE_VAL, false, "Infinity"},
         {-HUGE_VAL, true, "-Infinity"},
     };
     for (const Case& c : cases) {
@@ -141,7 +151,8 @@ TEST(SaveText, NumberForms) {
         EXPECT_EQ(got, c.text) << c.value << (c.single ? " as float" : " as double");
     }
     EXPECT_EQ(SaveSystemSerializer::Serialize(int32_t{-3}).text, "-3");
-    EXPECT_EQ(SaveSystemSerializer::Serialize(std::numeric_limits<int64_t>::min()).text, "-9223372036854775808");
+    EXPECT_EQ(SaveSystemSerializer::Serialize(std::numeric_limits<int64_t>::min()).text,
+              "-9223372036854775808");
 }
 
 TEST(SaveText, EscapesTexts) {
@@ -186,7 +197,9 @@ struct WithBigLongs {
     std::map<std::string, int64_t> named;
     int64_t single = 0;
     static void Reflect(Fields<WithBigLongs>& f) {
-        f.Field("totals", &WithBigLongs::totals).Field("named", &WithBigLongs::named).Field("single", &WithBigLongs::single);
+        f.Field("totals", &WithBigLongs::totals)
+            .Field("named", &WithBigLongs::named)
+            .Field("single", &WithBigLongs::single);
     }
 };
 struct WithShort {

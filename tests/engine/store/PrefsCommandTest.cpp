@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 
 class PrefsCommand : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("pw-prefs-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("pw-prefs-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string store = (dir / "s.sqlite").string();
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
@@ -36,10 +37,14 @@ TEST_F(PrefsCommand, SetChoosesTheTypeUnlessForced) {
         std::vector<std::string> args;
         std::string type, shown;
     } cases[] = {
-        {{"set", "a", "12"}, "int", "12"},       {{"set", "b", "-7"}, "int", "-7"},
-        {{"set", "c", "0.5"}, "float", "0.5"},   {{"set", "d", "1e3"}, "float", "1000"},
-        {{"set", "e", "hello"}, "text", "hello"}, {{"set", "f", "12", "--text"}, "text", "12"},
-        {{"set", "g", "3", "--float"}, "float", "3"}, {{"set", "h", "nan"}, "text", "nan"},
+        {{"set", "a", "12"}, "int", "12"},
+        {{"set", "b", "-7"}, "int", "-7"},
+        {{"set", "c", "0.5"}, "float", "0.5"},
+        {{"set", "d", "1e3"}, "float", "1000"},
+        {{"set", "e", "hello"}, "text", "hello"},
+        {{"set", "f", "12", "--text"}, "text", "12"},
+        {{"set", "g", "3", "--float"}, "float", "3"},
+        {{"set", "h", "nan"}, "text", "nan"},
         {{"set", "i", "--", "--x"}, "text", "--x"},
     };
     for (auto& c : cases) EXPECT_EQ(Prefs(c.args).status, 0);
@@ -47,7 +52,8 @@ TEST_F(PrefsCommand, SetChoosesTheTypeUnlessForced) {
     EXPECT_EQ(list.status, 0);
     for (auto& c : cases)
         EXPECT_NE(list.out.find(c.type + "\t" + c.args[1] + "\t" + c.shown + "\n"), std::string::npos)
-            << c.args[1] << " in\n" << list.out;
+            << c.args[1] << " in\n"
+            << list.out;
     std::string error;
     auto s = pw::engine::store::SqliteStore::Open(store, error);
     ASSERT_TRUE(s) << error;

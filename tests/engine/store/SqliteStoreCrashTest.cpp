@@ -37,7 +37,9 @@ std::string ValueFor(int64_t i) {
     }
 }
 
-int64_t RoundStart(int round) { return 1 + static_cast<int64_t>(round) * 1'000'000; }
+int64_t RoundStart(int round) {
+    return 1 + static_cast<int64_t>(round) * 1'000'000;
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ TEST(SqliteStoreCrash, KilledWriterNeverLeavesAPartialOrLostValue) {
             SaveForever(path, RoundStart(round), fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
