@@ -2,13 +2,23 @@
 
 #include "engine/core/Types.h"
 #include "marketing/core/MarketingSDK.h"
+#include "marketing/core/Analytics/AnalyticsManager.h"
+#include "marketing/core/AppTracking/AppTrackingManager.h"
+#include "marketing/core/GDPR/GDPRController.h"
+#include "marketing/core/GDPR/PrivacyPolicyPanel.h"
 #include "marketing/core/MarketingSDKRemoteConfigs.h"
+#include "marketing/core/Native/NativeController.h"
 #include "marketing/core/RemoteConfig/RemoteConfigManager.h"
 #include "marketing/core/UI/DummyAdScreens.h"
 #include "marketing/core/UI/InfoDialogPanel.h"
 #include "marketing/dummy/DummyAdPlatform.h"
+#include "marketing/dummy/DummyAnalyticsPlatform.h"
+#include "marketing/dummy/DummyAppTrackingPlatform.h"
 #include "marketing/dummy/DummyRemoteConfigPlatform.h"
+#include "marketing/production/AdjustAppTrackingPlatform.h"
+#include "marketing/production/FacebookAnalyticsPlatform.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
+#include "marketing/production/GameAnalyticsPlatform.h"
 
 namespace Tandrel::MarketingSDK::Core {
 
@@ -31,7 +41,38 @@ void RegisterMarketingTypes() {
                                    Production::RemoteConfig::FileRemoteConfigPlatform>(
         Production::RemoteConfig::FileRemoteConfigPlatform::TypeName);
 
+    TypeRegistry::Register<GDPR::PrivacyPolicyPanel>("Tandrel.MarketingSDK.Core.GDPR.PrivacyPolicyPanel");
+    GenericUtilities::RegisterType<Analytics::AnalyticsPlatformBase, Dummy::Analytics::DummyAnalyticsPlatform>(
+        Dummy::Analytics::DummyAnalyticsPlatform::TypeName);
+    GenericUtilities::RegisterType<Analytics::AnalyticsPlatformBase, Production::Analytics::GameAnalyticsPlatform>(
+        Production::Analytics::GameAnalyticsPlatform::TypeName);
+    GenericUtilities::RegisterType<Analytics::AnalyticsPlatformBase, Production::Analytics::FacebookAnalyticsPlatform>(
+        Production::Analytics::FacebookAnalyticsPlatform::TypeName);
+    GenericUtilities::RegisterType<AppTracking::AppTrackingPlatformBase, Dummy::AppTracking::DummyAppTrackingPlatform>(
+        Dummy::AppTracking::DummyAppTrackingPlatform::TypeName);
+    GenericUtilities::RegisterType<AppTracking::AppTrackingPlatformBase,
+                                   Production::AppTracking::AdjustAppTrackingPlatform>(
+        Production::AppTracking::AdjustAppTrackingPlatform::TypeName);
+
     RemoteConfig::RemoteConfigManager::RegisterConfigClass<MarketingSDKRemoteConfigs>();
+}
+
+void UseMarketingServices() {
+    using Host = pw::engine::core::Component;
+    MarketingSDK::Factories::appTracking = [](Host& host, const Settings& settings) {
+        return std::unique_ptr<ManagerBase>(std::make_unique<AppTracking::AppTrackingManager>(host, settings));
+    };
+    MarketingSDK::Factories::analytics = [](Host& host, const Settings& settings) {
+        return std::unique_ptr<ManagerBase>(std::make_unique<Analytics::AnalyticsManager>(host, settings));
+    };
+    MarketingSDK::Factories::consent = [](Host& host, const Settings& settings,
+                                          AppTracking::IAppTrackingManager* appTracking) {
+        return std::unique_ptr<GDPR::IConsentController>(
+            std::make_unique<GDPR::GDPRController>(host, settings, appTracking));
+    };
+    MarketingSDK::Factories::native = [](Host& host) {
+        return std::unique_ptr<Native::INativeController>(std::make_unique<Native::NativeController>(host));
+    };
 }
 
 }  // namespace Tandrel::MarketingSDK::Core

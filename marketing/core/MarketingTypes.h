@@ -4,4 +4,7 @@
 
 namespace Tandrel::MarketingSDK::Core {
 void RegisterMarketingTypes();
+// Plugs the analytics, app-tracking, consent and native-features parts into the facade (its
+// factories); without this call the facade runs with ads and remote configuration only.
+void UseMarketingServices();
 }

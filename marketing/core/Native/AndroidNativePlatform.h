@@ -1,0 +1,24 @@
+// The Android rate-us dialog over the store's in-app review flow: a routine on the facade requests a
+// review ticket, then launches the flow with it; errors are logged only.
+#pragma once
+#include <optional>
+
+#include "engine/core/Routine.h"
+#include "marketing/core/Native/NativePlatformBase.h"
+#include "sdk/PlayReviewSdk.h"
+
+namespace Tandrel::MarketingSDK::Core::Native {
+
+class AndroidNativePlatform : public NativePlatformBase {
+public:
+    explicit AndroidNativePlatform(pw::engine::core::Component& host) : NativePlatformBase(host) {}
+    void ShowRateUsPopup() override;
+    pw::sdk::PlayReview::ReviewManager& ReviewManager() { return _reviewManager; }
+
+private:
+    pw::engine::core::Routine RequestReviewFlow();
+    pw::sdk::PlayReview::ReviewManager _reviewManager;
+    std::optional<pw::sdk::PlayReview::PlayReviewInfo> _playReviewInfo;
+};
+
+}  // namespace Tandrel::MarketingSDK::Core::Native
