@@ -1,3 +1,4 @@
+#include "app/Autoplayer.h"
 #include "app/Game.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "marketing/core/MarketingTypes.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
+#include "puzzle/PuzzleAutoplayer.h"
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
@@ -17,6 +19,11 @@ namespace pw::app {
 void AssembleScene(engine::core::Engine& engine, const Options& options) {
     Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(options.remoteConfig);
     BuildGameFlow(engine.scene(), GameSceneRefs{});
+    if (options.autoplay) {
+        engine::core::GameObject* player = engine.scene().CreateGameObject("Autoplayer");
+        player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;
+        player->AddComponent<PuzzleAutoplayer>();
+    }
 }
 
 void RegisterAllTypes() {

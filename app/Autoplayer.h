@@ -1,0 +1,51 @@
+// The player stand-in of --autoplay: presses what a player would press on every panel and test ad
+// screen, starts each level with a tap, lets the puzzle autoplayer solve it, and stops the run after
+// the asked number of finished levels. Choices (take the balloon, accept an offer, claim a reward,
+// open the settings) are drawn from the run's seeded random numbers, so a long run walks every path.
+// Every press goes through the normal input path (a touch down, then up a frame later).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector2.h"
+
+namespace pw::app {
+
+class Autoplayer : public engine::core::Component {
+public:
+    int levelsToPlay = 0;        // stop after this many finished levels (0: never)
+    float thinkSeconds = 0.6f;   // pause after each press, like a person
+
+    int ExecutionOrder() const override { return 1000; }
+    void OnStart() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    int levelsFinished() const { return finished_; }
+
+private:
+    bool Press(const std::string& uiName, const char* why);
+    bool Visible(const std::string& uiName) const;
+    void Tap(engine::math::Vector2 at, const char* why);
+    bool HandlePanels(double now);
+    bool HandleGameplay(double now);
+    bool Decide(const std::string& key, float probability);
+    void Record(const char* action, const std::string& target);
+
+    double nextAt_ = 0;
+    bool releasePending_ = false;
+    engine::math::Vector2 releaseAt_{};
+    int finished_ = 0;
+    int failedTestTaps_ = 0;
+    double quitAt_ = -1;
+    double lastProgressAt_ = 0;
+    std::string decisionKey_;   // the screen a decision was made for
+    bool decision_ = false;
+    bool toggledVibration_ = false;
+    double doneSeenAt_ = -1;
+    engine::core::Subscription finishedSub_ = 0;
+};
+
+}  // namespace pw::app
