@@ -1,0 +1,31 @@
+// The settings popup: the vibration switch, the terms-of-use and privacy-policy documents and a
+// close button. Showing it sets the switch from the stored setting without writing it back; only a
+// change made while the popup is shown is stored. Shown and hidden are traced as kind "panel".
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Toggle.h"
+
+class SettingsPopup : public pw::engine::core::Component {
+public:
+    pw::engine::core::Ref<pw::engine::ui::Button> closeButton;
+    pw::engine::core::Ref<pw::engine::ui::Button> termsOfUseButton;
+    pw::engine::core::Ref<pw::engine::ui::Button> privacyPolicyButton;
+    pw::engine::core::Ref<pw::engine::ui::Toggle> vibrationToggle;
+    pw::engine::core::Ref<pw::engine::ui::CanvasGroup> _canvasGroup;
+    bool IsShown = false;
+
+    static void Reflect(pw::engine::core::Fields<SettingsPopup>& f);
+
+    void Show();
+    void Hide();
+
+    void OnCreate() override;
+
+private:
+    pw::engine::ui::CanvasGroup& canvasGroup();
+    void OnVibrationToggled(bool value);
+    bool _created = false;
+};
