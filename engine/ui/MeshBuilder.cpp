@@ -3,11 +3,24 @@
 namespace pw::engine::ui {
 
 void MeshBuilder::Clear() {
+    for (MeshRun& r : runs) {
+        r.vertices.clear();
+        r.indices.clear();
+        spare_.push_back(std::move(r));
+    }
     runs.clear();
 }
 
 MeshRun& MeshBuilder::Run(const Texture* texture) {
-    if (runs.empty() || runs.back().texture != texture) runs.push_back(MeshRun{texture, {}, {}});
+    if (runs.empty() || runs.back().texture != texture) {
+        if (spare_.empty()) {
+            runs.push_back(MeshRun{texture, {}, {}});
+        } else {
+            runs.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            runs.back().texture = texture;
+        }
+    }
     return runs.back();
 }
 

@@ -40,6 +40,9 @@ public:
     void AddFan(const Texture* texture, const std::vector<MeshVertex>& polygon);
     size_t VertexCount() const;
     bool Empty() const { return VertexCount() == 0; }
+
+private:
+    std::vector<MeshRun> spare_;  // cleared runs kept for their storage
 };
 
 }  // namespace pw::engine::ui

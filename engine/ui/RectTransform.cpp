@@ -5,6 +5,10 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/MeshEffect.h"
+#include "engine/ui/RectMask.h"
 
 namespace pw::engine::ui {
 
@@ -22,8 +26,41 @@ void RectTransform::Reflect(core::Fields<RectTransform>& f) {
         .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
+RectTransform* RectTransform::parentRect() const {
+    if (parent() != parentSeen_) {
+        parentSeen_ = parent();
+        parentRect_ = dynamic_cast<RectTransform*>(parent());
+    }
+    return parentRect_;
+}
+
+const UIComponents& RectTransform::uiComponents() const {
+    const auto& list = gameObject().components();
+    const uint64_t last = list.empty() ? 0 : list.back()->InstanceId();
+    if (list.size() != componentStampCount_ || last != componentStampLast_) {
+        componentStampCount_ = list.size();
+        componentStampLast_ = last;
+        components_ = UIComponents{};
+        for (const auto& c : list) {
+            core::Component* comp = c.get();
+            if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+                if (!components_.canvas) components_.canvas = cv;
+            } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+                if (!components_.group) components_.group = g;
+            } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
+                if (!components_.mask) components_.mask = m;
+            } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+                if (!components_.graphic) components_.graphic = gr;
+            } else if (auto* e = dynamic_cast<MeshEffect*>(comp)) {
+                components_.effects.push_back(e);
+            }
+        }
+    }
+    return components_;
+}
+
 bool RectTransform::ParentRect(Rect& out) const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (const RectTransform* p = parentRect()) {
         out = p->rect_;
         return true;
     }

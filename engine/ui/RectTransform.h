@@ -13,6 +13,7 @@
 // drawn by a camera it is the 3D world, and screen conversions go through that camera.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/core/Types.h"
@@ -29,6 +30,20 @@ using math::Rect;
 using math::Vector2;
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class MeshEffect;
+class RectMask;
+
+// The UI components of one object, as the layout, ray-cast and draw walks need them. Kept by the
+// object's RectTransform and refreshed when the object's component list changes.
+struct UIComponents {
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    Graphic* graphic = nullptr;
+    std::vector<MeshEffect*> effects;
+};
 
 class RectTransform : public core::Transform {
 public:
@@ -94,6 +109,11 @@ public:
     // Lays out this rect and every RectTransform below it from the current fields.
     void ForceUpdateRect();
 
+    // This object's UI components (see UIComponents); check enabled() before use.
+    const UIComponents& uiComponents() const;
+    // The parent as a RectTransform, or null.
+    RectTransform* parentRect() const;
+
     static void Reflect(core::Fields<RectTransform>& f);
 
 protected:
@@ -113,6 +133,11 @@ private:
     Rect rect_{-50, -50, 100, 100};
     math::Vector3 appliedLocal_{};  // the local position layout last set
     bool applying_ = false;
+    mutable UIComponents components_;
+    mutable size_t componentStampCount_ = static_cast<size_t>(-1);
+    mutable uint64_t componentStampLast_ = 0;
+    mutable const core::Transform* parentSeen_ = nullptr;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 }  // namespace pw::engine::ui

@@ -78,37 +78,37 @@ bool IsLayerCanvas(const Canvas* c) {
     return c->IsActiveAndEnabled() && c->rectTransform() && (c->overrideSorting || c->isRootCanvas());
 }
 
+void ApplyGroup(const CanvasGroup& g, NodeState& st) {
+    const float a = std::clamp(g.alpha, 0.0f, 1.0f);
+    if (g.ignoreParentGroups) {
+        st.alpha = a;
+        st.blocksRaycasts = g.blocksRaycasts;
+    } else {
+        st.alpha *= a;
+        st.blocksRaycasts = st.blocksRaycasts && g.blocksRaycasts;
+    }
+}
+
+void ApplyMask(const RectTransform& rt, const Layer& layer, NodeState& st) {
+    const Rect r = ScreenBounds(rt, layer.camera);
+    st.clip = st.clipped ? Intersect(st.clip, r) : r;
+    st.clipped = true;
+}
+
+bool Usable(const core::Component* c) { return c && c->enabled() && !c->IsDestroyRequested(); }
+
 // Visits the graphics (and custom-drawn objects) of one layer in draw order.
 template <class V>
 void Walk(core::Transform* t, bool isLayerRoot, const Layer& layer, NodeState st, V& visit) {
     GameObject& go = t->gameObject();
     if (!go.activeInHierarchy()) return;
-    Graphic* graphic = nullptr;
-    for (const auto& c : go.components()) {
-        core::Component* comp = c.get();
-        if (!comp->enabled() || comp->IsDestroyRequested()) continue;
-        if (auto* cv = dynamic_cast<Canvas*>(comp)) {
-            if (!isLayerRoot && cv->overrideSorting) return;  // drawn as a layer of its own
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
-            const float a = std::clamp(g->alpha, 0.0f, 1.0f);
-            if (g->ignoreParentGroups) {
-                st.alpha = a;
-                st.blocksRaycasts = g->blocksRaycasts;
-            } else {
-                st.alpha *= a;
-                st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;
-            }
-        } else if (dynamic_cast<RectMask*>(comp)) {
-            if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-                const Rect r = ScreenBounds(*rt, layer.camera);
-                st.clip = st.clipped ? Intersect(st.clip, r) : r;
-                st.clipped = true;
-            }
-        } else if (!graphic) {
-            graphic = dynamic_cast<Graphic*>(comp);
-        }
+    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+        const UIComponents& ui = rt->uiComponents();
+        if (!isLayerRoot && Usable(ui.canvas) && ui.canvas->overrideSorting) return;  // a layer of its own
+        if (Usable(ui.group)) ApplyGroup(*ui.group, st);
+        if (Usable(ui.mask)) ApplyMask(*rt, layer, st);
+        if (Usable(ui.graphic)) visit.OnGraphic(*ui.graphic, *rt, ui, st);
     }
-    if (graphic) visit.OnGraphic(*graphic, st);
     if (CustomFilter() && CustomFilter()(go)) visit.OnCustom(go, st);
     for (core::Transform* child : t->children()) Walk(child, false, layer, st, visit);
 }
@@ -126,17 +126,28 @@ struct RaycastVisitor {
     int depth = 0;
     std::vector<std::pair<int, RaycastResult>>* hits = nullptr;
 
-    void OnGraphic(Graphic& g, const NodeState& st) {
+    void OnGraphic(Graphic& g, const RectTransform& rt, const UIComponents&, const NodeState& st) {
         const int d = depth++;
         if (!g.raycastTarget || !st.blocksRaycasts) return;
         if (st.clipped && !(point.x >= st.clip.xMin() && point.x <= st.clip.xMax() && point.y >= st.clip.yMin() &&
                             point.y <= st.clip.yMax()))
             return;
-        const RectTransform* rt = g.rectTransform();
-        if (!rt) return;
+        const Rect r = rt.rect();
+        if (!layer->camera) {
+            // Overlay: world space is pixels, so the corners' bounds reject most graphics cheaply.
+            const Matrix4x4& m = rt.LocalToWorld();
+            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (const Vector2 c : {r.min(), Vector2{r.xMin(), r.yMax()}, r.max(), Vector2{r.xMax(), r.yMin()}}) {
+                const Vector3 w = m.MultiplyPoint3x4({c.x, c.y, 0});
+                x0 = std::min(x0, w.x);
+                y0 = std::min(y0, w.y);
+                x1 = std::max(x1, w.x);
+                y1 = std::max(y1, w.y);
+            }
+            if (point.x < x0 - 0.01f || point.x > x1 + 0.01f || point.y < y0 - 0.01f || point.y > y1 + 0.01f) return;
+        }
         Vector2 local;
-        if (!RectTransform::ScreenPointToLocalPoint(*rt, point, layer->camera, local)) return;
-        const Rect r = rt->rect();
+        if (!RectTransform::ScreenPointToLocalPoint(rt, point, layer->camera, local)) return;
         if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax()) return;
         if (!g.IsRaycastLocationValid(local)) return;
         RaycastResult res;
@@ -152,7 +163,7 @@ struct RaycastVisitor {
 };
 
 UIColor32 ToColor32(const math::Color& c) {
-    auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -170,20 +181,18 @@ struct DrawVisitor {
         return {s.x, s.y};
     }
 
-    void OnGraphic(Graphic& g, const NodeState& st) {
-        const RectTransform* rt = g.rectTransform();
-        if (!rt) return;
+    void OnGraphic(Graphic& g, const RectTransform& rt, const UIComponents& ui, const NodeState& st) {
         const float alpha = st.alpha;
         const math::Color tint = g.tint();
         if (alpha <= 0 || tint.a <= 0) return;
         if (st.clipped && (st.clip.width <= 0 || st.clip.height <= 0)) return;
-        const Matrix4x4& m = rt->LocalToWorld();
+        const Matrix4x4& m = rt.LocalToWorld();
         mesh.Clear();
         const Vector2 o = Project(m, {0, 0}), ox = Project(m, {1, 0}), oy = Project(m, {0, 1});
         mesh.pixelsPerUnit = std::max((ox - o).Magnitude(), (oy - o).Magnitude());
         g.PopulateMesh(mesh);
-        for (const auto& c : g.gameObject().components())
-            if (auto* e = dynamic_cast<MeshEffect*>(c.get()); e && e->enabled()) e->ModifyMesh(mesh);
+        for (MeshEffect* e : ui.effects)
+            if (Usable(e)) e->ModifyMesh(mesh);
         const math::Color mul{tint.r, tint.g, tint.b, tint.a * alpha};
         for (const MeshRun& run : mesh.runs) {
             verts.clear();
