@@ -128,7 +128,9 @@ public:
     }
     template <class M>
     Fields& Static(const char* name, M* address, bool isConst = false) {
-        d_.fields.push_back(FieldInfo{name, &DescOf<M>(), [address](void*) -> void* { return address; }, true,
+        using Plain = std::remove_const_t<M>;
+        d_.fields.push_back(FieldInfo{name, &DescOf<Plain>(),
+                                      [address](void*) -> void* { return const_cast<Plain*>(address); }, true,
                                       isConst || std::is_const_v<M>});
         return *this;
     }
