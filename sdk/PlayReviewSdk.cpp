@@ -25,20 +25,35 @@ void ReviewSheet::OnCreate() {
     MakeLabel(&card->transform(), "ReviewHint", "Tap a star to rate it on the store.", {0, 130}, {880, 60}, 36);
     for (int stars = 1; stars <= 5; ++stars) {
         auto* star = MakeButton(&card->transform(), "ReviewStar" + std::to_string(stars), "\u2605",
-                                {static_cast<float>(-340 + (stars - 1) * 170), 10}, {150, 150}, Color{1, 0.74f, 0.1f, 1},
+                                {static_cast<float>(-340 + (stars - 1) * 170), 20}, {150, 150}, Color{1, 0.74f, 0.1f, 1},
                                 84);
-        star->onClick.Subscribe(*this, [this, stars] { Press(stars); });
+        star->onClick.Subscribe(*this, [this, stars] { Choose(stars); });
+        starImages_.emplace_back(&star->gameObject());
     }
-    auto* notNow = MakeButton(&card->transform(), "ReviewNotNowButton", "Not now", {0, -200}, {520, 120},
+    auto* submit = MakeButton(&card->transform(), "ReviewSubmitButton", "Submit", {200, -200}, {360, 120},
+                              Color{0.13f, 0.7f, 0.3f, 1});
+    submit->onClick.Subscribe(*this, [this] { Submit(); });
+    auto* notNow = MakeButton(&card->transform(), "ReviewNotNowButton", "Not now", {-200, -200}, {360, 120},
                               Color{0.55f, 0.55f, 0.6f, 1});
     notNow->onClick.Subscribe(*this, [this] { PressNotNow(); });
     shown_ = true;
     engine::core::Trace::Record("panel", TraceFields{{"name", PanelName}, {"event", "shown"}});
 }
 
-void ReviewSheet::Press(int stars) {
+void ReviewSheet::Choose(int stars) {
     if (!shown_ || stars < 1 || stars > 5) return;
-    ServiceOutbox::Record(ReviewManager::ServiceName, "rate", TraceFields{{"stars", stars}});
+    stars_ = stars;
+    for (size_t i = 0; i < starImages_.size(); ++i) {
+        if (!starImages_[i]) continue;
+        if (auto* image = starImages_[i]->GetComponent<engine::ui::Image>())
+            image->SetColor(static_cast<int>(i) < stars ? SheetUi::Color{1, 0.74f, 0.1f, 1}
+                                                      : SheetUi::Color{0.8f, 0.8f, 0.82f, 1});
+    }
+}
+
+void ReviewSheet::Submit() {
+    if (!shown_) return;
+    ServiceOutbox::Record(ReviewManager::ServiceName, "rate", TraceFields{{"stars", stars_}});
     Close();
 }
 

@@ -1,15 +1,18 @@
 // Stand-in for the store's in-app review flow under the service name "PlayReview": a ReviewManager
 // whose RequestReviewFlow answers on the next frame with a review ticket, and whose LaunchReviewFlow
-// shows a small in-game review sheet (five stars and "Not now") over the game; the launch operation
-// ends when the sheet is closed. A rating is sent (outbox) as the store would; every call is traced.
-// The sheet's buttons are "ReviewStar1".."ReviewStar5" and "ReviewNotNowButton"; its showing and
-// hiding are traced as kind "panel" {"name": "ReviewSheet"}.
+// shows a small in-game review sheet (five stars, "Submit" and "Not now") over the game; the launch
+// operation ends when the sheet is closed. A submitted rating is sent (outbox) as the store would;
+// every call is traced. The sheet's buttons are "ReviewStar1".."ReviewStar5" (choose; five at
+// first), "ReviewSubmitButton" and "ReviewNotNowButton"; its showing and hiding are traced as kind
+// "panel" {"name": "ReviewSheet"}.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
 
@@ -42,14 +45,17 @@ private:
 
 struct NoResult {};
 
-// The in-game review sheet. Press(stars) rates (1..5); PressNotNow() closes without a rating.
+// The in-game review sheet. Choose(stars) picks 1..5; Submit() rates with the chosen stars;
+// PressNotNow() closes without a rating.
 class ReviewSheet : public engine::core::Component {
 public:
     static constexpr const char* PanelName = "ReviewSheet";
     void OnCreate() override;
-    void Press(int stars);
+    void Choose(int stars);
+    void Submit();
     void PressNotNow();
     bool IsShown() const { return shown_; }
+    int Stars() const { return stars_; }
 
     // Called once when the sheet closes.
     std::function<void()> onClosed;
@@ -57,6 +63,8 @@ public:
 private:
     void Close();
     bool shown_ = false;
+    int stars_ = 5;
+    std::vector<engine::core::Ref<engine::core::GameObject>> starImages_;
 };
 
 class ReviewManager {

@@ -12,6 +12,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/store/Store.h"
 #include "marketing/core/MarketingSDKRemoteConfigs.h"
+#include "marketing/core/MarketingTypes.h"
 #include "marketing/core/SDKLog.h"
 #include "marketing/core/UI/TemplateOrBuiltIn.h"
 
@@ -64,6 +65,7 @@ const Settings& MarketingSDK::Settings() {
                              "'; using the dummy platform set with default settings.");
             loaded = Core::Settings();
         }
+        loaded.ApplySecretsFromEnvironment();
         sdkSettings_ = std::move(loaded);
     }
     return *sdkSettings_;
@@ -113,6 +115,7 @@ void MarketingSDK::OnCreate() {
     active_ = true;
 
     core::Component& host = *this;
+    if (Factories::builtInServices) UseMarketingServices();
     if (Factories::appTracking) appTrackingManager_ = Factories::appTracking(host, settings);
     appTracking_ = dynamic_cast<AppTracking::IAppTrackingManager*>(appTrackingManager_.get());
     if (appTrackingManager_) allManagers_.push_back(appTrackingManager_.get());

@@ -47,6 +47,9 @@ public:
                                                                               AppTracking::IAppTrackingManager*)>
             consent;
         static inline std::function<std::unique_ptr<Native::INativeController>(Host&)> native;
+        // Set by the application: every maker still unset when a facade is created gets the built-in
+        // one (UseMarketingServices, MarketingTypes.h).
+        static inline bool builtInServices = false;
     };
 
     // The live facade's parts (the facade must exist).

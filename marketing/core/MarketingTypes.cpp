@@ -59,18 +59,19 @@ void RegisterMarketingTypes() {
 
 void UseMarketingServices() {
     using Host = pw::engine::core::Component;
-    MarketingSDK::Factories::appTracking = [](Host& host, const Settings& settings) {
+    using F = MarketingSDK::Factories;
+    if (!F::appTracking) F::appTracking = [](Host& host, const Settings& settings) {
         return std::unique_ptr<ManagerBase>(std::make_unique<AppTracking::AppTrackingManager>(host, settings));
     };
-    MarketingSDK::Factories::analytics = [](Host& host, const Settings& settings) {
+    if (!F::analytics) F::analytics = [](Host& host, const Settings& settings) {
         return std::unique_ptr<ManagerBase>(std::make_unique<Analytics::AnalyticsManager>(host, settings));
     };
-    MarketingSDK::Factories::consent = [](Host& host, const Settings& settings,
+    if (!F::consent) F::consent = [](Host& host, const Settings& settings,
                                           AppTracking::IAppTrackingManager* appTracking) {
         return std::unique_ptr<GDPR::IConsentController>(
             std::make_unique<GDPR::GDPRController>(host, settings, appTracking));
     };
-    MarketingSDK::Factories::native = [](Host& host) {
+    if (!F::native) F::native = [](Host& host) {
         return std::unique_ptr<Native::INativeController>(std::make_unique<Native::NativeController>(host));
     };
 }

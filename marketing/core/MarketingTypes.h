@@ -4,7 +4,7 @@
 
 namespace Tandrel::MarketingSDK::Core {
 void RegisterMarketingTypes();
-// Plugs the analytics, app-tracking, consent and native-features parts into the facade (its
-// factories); without this call the facade runs with ads and remote configuration only.
+// Plugs the analytics, app-tracking, consent and native-features parts into the facade's factories
+// that are still unset; without them the facade runs with ads and remote configuration only.
 void UseMarketingServices();
 }

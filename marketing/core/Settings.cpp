@@ -1,5 +1,8 @@
 #include "marketing/core/Settings.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "marketing/dummy/DummySDKPlatformSet.h"
 
 namespace Tandrel::MarketingSDK::Core {
@@ -43,6 +46,20 @@ Settings::Settings() {
     AppTrackingPlatformTypeName = set.GetAppTrackingPlatformTypeName();
     RemoteConfigPlatformTypeName = set.GetRemoteConfigPlatformTypeName();
     SDKPlatformSetTypeName = Dummy::Utilities::DummySDKPlatformSet::TypeName;
+}
+
+void Settings::ApplySecretsFromEnvironment() {
+    struct Secret {
+        const char* name;
+        std::string* value;
+    };
+    for (Secret k : {Secret{"GameAnalyticsAndroidSecretKey", &SDKConfigs.GameAnalyticsAndroidSecretKey},
+                     Secret{"GameAnalyticsIOSSecretKey", &SDKConfigs.GameAnalyticsIOSSecretKey}}) {
+        if (!k.value->empty()) continue;
+        std::string variable = "PIECEWISE_";
+        for (const char* c = k.name; *c; ++c) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        if (const char* v = std::getenv(variable.c_str())) *k.value = v;
+    }
 }
 
 void Settings::Reflect(pw::engine::core::Fields<Settings>& f) {

@@ -54,6 +54,9 @@ struct Settings {
 
     // Defaults: the adapter names of the dummy platform set.
     Settings();
+    // Secret keys ship empty in the asset; an empty one is taken from the environment variable
+    // PIECEWISE_<KEY NAME IN CAPITALS> (e.g. PIECEWISE_GAMEANALYTICSANDROIDSECRETKEY) when set.
+    void ApplySecretsFromEnvironment();
     static void Reflect(pw::engine::core::Fields<Settings>& f);
 };
 
