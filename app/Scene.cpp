@@ -1,5 +1,6 @@
 #include "app/Autoplayer.h"
 #include "app/Game.h"
+#include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -17,7 +18,12 @@
 namespace pw::app {
 
 void AssembleScene(engine::core::Engine& engine, const Options& options) {
-    Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(options.remoteConfig);
+    // Without --remote-config the build's own remote values (assets/RemoteConfig.json) stand in
+    // for the remote service.
+    std::string remote = options.remoteConfig;
+    if (remote.empty())
+        if (auto shipped = engine::core::Assets::Resolve("RemoteConfig", ".json", true)) remote = shipped->string();
+    Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(remote);
     BuildGameFlow(engine.scene(), GameSceneRefs{});
     if (options.autoplay) {
         engine::core::GameObject* player = engine.scene().CreateGameObject("Autoplayer");
