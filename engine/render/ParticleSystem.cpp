@@ -57,7 +57,7 @@ float ParticleSystem::Random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSystem::OnCreate() {
+void ParticleSystem::OnStart() {
     if (playOnAwake) Play();
 }
 

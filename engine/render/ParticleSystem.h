@@ -73,7 +73,7 @@ public:
     void BuildVertices(math::Vector3 right, math::Vector3 up, math::Vector3 cameraPos, std::vector<SpriteVertex>& verts,
                        std::vector<uint32_t>& idx) const;
 
-    void OnCreate() override;
+    void OnStart() override;  // plays on awake here, after the fields are set
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

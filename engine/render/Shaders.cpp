@@ -63,10 +63,11 @@ float shadowFactor(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
     float s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z - bias));
-    return s / 9.0;
+    // Four bilinear compare taps: a soft 4x4 texel filter.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel * 1.5, p.z - bias));
+    return s * 0.25;
 }
 
 void main() {

@@ -1,0 +1,104 @@
+// Renderer frame time: a large scene (the showcase plus a grid of outlined puzzle-like parts and
+// a screen of UI) rendered offscreen at phone size, with shadows on and off. Reports draw calls per
+// frame. Skipped when no offscreen GL is available.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Gl.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace pw::engine;
+
+void BuildLargeScene(core::Scene& scene) {
+    render::DemoScene::Build(scene);
+    // 150 outlined pieces, each with its own material instance, as an exploded object has.
+    for (int i = 0; i < 150; ++i) {
+        auto* go = scene.CreateGameObject("Piece");
+        float x = static_cast<float>(i % 10) * 0.6f - 2.7f, y = 0.5f + static_cast<float>(i / 50) * 0.7f;
+        float z = static_cast<float>((i / 10) % 5) * 0.6f - 1.2f;
+        go->transform().SetPosition({x, y + 1.0f, z});
+        render::MeshShape shape{i % 3 == 0 ? render::PrimitiveShape::RoundedBox
+                                           : (i % 3 == 1 ? render::PrimitiveShape::Sphere : render::PrimitiveShape::Cylinder),
+                                {0.45f, 0.45f, 0.45f}, 0.08f, 0};
+        go->AddComponent<render::MeshFilter>()->SetShape(shape);
+        auto* r = go->AddComponent<render::MeshRenderer>();
+        r->material()->SetColor("_Color", math::Color(0.3f + 0.005f * i, 0.5f, 0.9f - 0.004f * i));
+        r->material()->SetFloat("_OutlineWidth", 0.006f);
+    }
+    // A UI screen: a top bar, buttons and labels.
+    auto* canvasGo = scene.CreateGameObject("Canvas", nullptr, std::make_unique<ui::RectTransform>());
+    canvasGo->AddComponent<ui::Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        auto* go = scene.CreateGameObject("Button", &canvasGo->transform(), std::make_unique<ui::RectTransform>());
+        auto* rt = static_cast<ui::RectTransform*>(&go->transform());
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({static_cast<float>((i % 3) - 1) * 320.0f, static_cast<float>(i / 3) * 160.0f - 700.0f});
+        rt->SetSizeDelta({280, 120});
+        go->AddComponent<ui::Image>()->color = math::Color(1, 0.7f, 0.2f, 0.9f);
+        auto* label = scene.CreateGameObject("Label", &go->transform(), std::make_unique<ui::RectTransform>());
+        static_cast<ui::RectTransform*>(&label->transform())->SetStretched();
+        auto* text = label->AddComponent<ui::Text>();
+        text->text = "Level " + std::to_string(i + 1);
+        text->fontSize = 44;
+        text->alignment = ui::TextAnchor::MiddleCenter;
+    }
+}
+
+void RenderLargeScene(benchmark::State& state, bool shadows) {
+    std::string error;
+    auto context = render::OffscreenContext::Create(error);
+    if (!context) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    core::Screen::Set(1080, 1920, 0);
+    render::RenderSettings::Reset();
+    {
+        core::Engine engine;
+        BuildLargeScene(engine.scene());
+        auto& r = engine.GetOrAddService<render::Renderer>();
+        if (!r.InitGl(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        r.SetAutoRender(true);
+        r.SetMsaaSamples(static_cast<int>(state.range(0)));
+        render::RenderSettings::SetShadows(shadows);
+        engine.Step(1.0 / 60);
+        glFinish();
+        for (auto _ : state) {
+            engine.Step(1.0 / 60);
+            glFinish();
+        }
+        state.counters["draw_calls"] = r.stats().drawCalls;
+        state.counters["triangles"] = r.stats().triangles;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        engine.scene().DestroyAll();
+    }
+    render::RenderSettings::Reset();
+}
+
+void BM_RenderLargeSceneShadows(benchmark::State& state) { RenderLargeScene(state, true); }
+void BM_RenderLargeSceneNoShadows(benchmark::State& state) { RenderLargeScene(state, false); }
+
+// Argument: multisampling samples (4 is what the game uses).
+BENCHMARK(BM_RenderLargeSceneShadows)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderLargeSceneNoShadows)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
