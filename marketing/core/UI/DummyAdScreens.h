@@ -1,13 +1,17 @@
 // The dummy ad adapter's test screens: a banner, an interstitial with a close button, and a rewarded ad
 // with close and claim buttons. Each hides itself when created; the two full-screen ones pause the game
 // (time scale 0) while shown and resume it (time scale 1) when a button closes them. Showing and hiding
-// are traced as kind "panel" {"name": the screen's type name, "event": "shown"|"hidden"}. The buttons are
-// named "<Screen>CloseButton" and "DummyRewardedAdClaimButton" for scripts and the autoplayer.
+// are traced as kind "panel" {"name": the screen's type name, "event": "shown"|"hidden"}. The look is
+// built with the UI toolkit: a bottom strip for the banner, a dimmed full-screen test screen with a
+// title ("Test Interstitial", "Test Rewarded") and big buttons named "DummyInterstitialAdCloseButton",
+// "DummyRewardedAdCloseButton" and "DummyRewardedAdClaimButton" for scripts and the autoplayer.
 #pragma once
 #include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tandrel::MarketingSDK::Core::UI {
 
@@ -18,11 +22,14 @@ public:
 
 protected:
     virtual const char* ScreenName() const = 0;
+    // Builds the screen's objects under `root` (a full-screen canvas, hidden while the screen is).
+    virtual void BuildLook(pw::engine::ui::RectTransform& root) = 0;
     void Show();
     void Hide();
 
 private:
     bool shown_ = false;
+    pw::engine::core::Ref<pw::engine::core::GameObject> look_;
 };
 
 class DummyBannerAd : public DummyAdScreen {
@@ -32,11 +39,15 @@ public:
     void HideAd();
     float BannerHeight() const { return height_; }
 
+    pw::engine::ui::Image* backgroundImage() const { return backgroundImage_.get(); }
+
 protected:
     const char* ScreenName() const override { return "DummyBannerAd"; }
+    void BuildLook(pw::engine::ui::RectTransform& root) override;
 
 private:
     float height_ = 0;
+    pw::engine::core::Ref<pw::engine::ui::Image> backgroundImage_;
 };
 
 class DummyInterstitialAd : public DummyAdScreen {
@@ -47,6 +58,7 @@ public:
 
 protected:
     const char* ScreenName() const override { return "DummyInterstitialAd"; }
+    void BuildLook(pw::engine::ui::RectTransform& root) override;
 
 private:
     std::function<void()> closeCallback_;
@@ -60,6 +72,7 @@ public:
 
 protected:
     const char* ScreenName() const override { return "DummyRewardedAd"; }
+    void BuildLook(pw::engine::ui::RectTransform& root) override;
 
 private:
     void Finish(bool earned);

@@ -1,10 +1,13 @@
 // The on-screen message panel of the marketing layer: a short text that fades in (0.4 s), stays (1 s)
 // and fades out (0.6 s) on unscaled time; a new message restarts the fade. Placed at the settings'
-// vertical position (0..1 of the screen height) once initialised.
+// vertical position (0..1 of the screen height) once initialised. Drawn with the UI toolkit: a dark
+// rounded strip (infoMessagePanel, faded through its canvas group) holding infoMessageText.
 #pragma once
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "marketing/core/Settings.h"
 
 namespace Tandrel::MarketingSDK::Core::UI {
@@ -28,7 +31,11 @@ public:
     // The alpha `t` seconds after a message was shown.
     static float AlphaAt(float t);
 
+    pw::engine::core::Ref<pw::engine::ui::CanvasGroup> infoMessagePanel;
+    pw::engine::core::Ref<pw::engine::ui::Text> infoMessageText;
+
 private:
+    void Apply();
     bool isInitialized_ = false;
     float verticalPosition_ = 0.5f;
     double showMessageTime_ = -1;
