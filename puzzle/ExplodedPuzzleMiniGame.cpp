@@ -87,10 +87,11 @@ void ExplodedPuzzleMiniGame::OnMiniGameStart() {
 
 void ExplodedPuzzleMiniGame::Update() {
     if (!IsActive) return;
-    if (InputHandler::GetMouseButtonUp() && !_puzzleSolved) listenInput = true;
-    if (!listenInput) return;
     Puzzle* puzzle = actualPuzzle.get();
-    if (!puzzle) return;
+    // From the solve on, input stays off for the rest of the level: a release does not re-arm it.
+    bool solved = _puzzleSolved || (puzzle && puzzle->IsLevelEndStarted());
+    if (InputHandler::GetMouseButtonUp() && !solved) listenInput = true;
+    if (!listenInput || solved || !puzzle) return;
     math::Vector3 pointer = InputHandler::GetMousePosition();
     if (InputHandler::GetMouseButtonDown()) {
         // A press that begins on the overlay (balloon, settings, slider) is the overlay's.
@@ -118,6 +119,10 @@ void ExplodedPuzzleMiniGame::Update() {
         puzzle->transform().SetLocalEulerAngles({0, yaw, 0});
         startPos = {pointer.x, pointer.y};
     }
+}
+
+bool ExplodedPuzzleMiniGame::IsPuzzleSolved() const {
+    return _puzzleSolved || (actualPuzzle && actualPuzzle->IsLevelEndStarted());
 }
 
 void ExplodedPuzzleMiniGame::OnFinishGameplay() {

@@ -75,7 +75,7 @@ public:
     void OnSliderValueChanged(float previousValue, float value);
 
     // The puzzle reported itself solved: taps and spinning stay off for the rest of this level.
-    bool IsPuzzleSolved() const { return _puzzleSolved; }
+    bool IsPuzzleSolved() const;
 
 protected:
     void OnMiniGamePrepare() override;
