@@ -43,7 +43,9 @@ bool SaveScreenshot(render::Renderer& renderer, const std::string& path) {
     return true;
 }
 
-bool ShotDue(const Options& o) { return !o.screenshot.empty() && Time::timeAsDouble() + 1e-9 >= o.screenshotAt; }
+bool ShotDue(const Options& o) {
+    return !o.screenshot.empty() && Time::timeAsDouble() + 1e-9 >= o.screenshotAt;
+}
 
 int RunHeadless(Engine& engine, const Options& options) {
     bool wantShot = !options.screenshot.empty();
@@ -74,7 +76,8 @@ int RunHeadless(Engine& engine, const Options& options) {
             demo.Sync(engine.scene());
             renderer->RenderFrame();
             bool ok = SaveScreenshot(*renderer, options.screenshot);
-            if (renderer->glErrorCount() > 0) Log::Error("GL errors were reported while rendering the screenshot.");
+            if (renderer->glErrorCount() > 0)
+                Log::Error("GL errors were reported while rendering the screenshot.");
             return ok ? 0 : 1;
         }
     }
@@ -83,7 +86,8 @@ int RunHeadless(Engine& engine, const Options& options) {
 
 int RunWindow(Engine& engine, const Options& options) {
     std::string error;
-    auto window = engine::platform::Window::Open("Piecewise", options.width, options.height, &engine.scene(), error);
+    auto window =
+        engine::platform::Window::Open("Piecewise", options.width, options.height, &engine.scene(), error);
     if (!window) {
         std::fprintf(stderr,
                      "piecewise: %s. Run with --headless to play without a window, or check the display.\n",

@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/DemoScene.h"
-#include "engine/render/GlContext.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -33,9 +33,12 @@ void BuildLargeScene(core::Scene& scene) {
         float x = static_cast<float>(i % 10) * 0.6f - 2.7f, y = 0.5f + static_cast<float>(i / 50) * 0.7f;
         float z = static_cast<float>((i / 10) % 5) * 0.6f - 1.2f;
         go->transform().SetPosition({x, y + 1.0f, z});
-        render::MeshShape shape{i % 3 == 0 ? render::PrimitiveShape::RoundedBox
-                                           : (i % 3 == 1 ? render::PrimitiveShape::Sphere : render::PrimitiveShape::Cylinder),
-                                {0.45f, 0.45f, 0.45f}, 0.08f, 0};
+        render::MeshShape shape{
+            i % 3 == 0 ? render::PrimitiveShape::RoundedBox
+                       : (i % 3 == 1 ? render::PrimitiveShape::Sphere : render::PrimitiveShape::Cylinder),
+            {0.45f, 0.45f, 0.45f},
+            0.08f,
+            0};
         go->AddComponent<render::MeshFilter>()->SetShape(shape);
         auto* r = go->AddComponent<render::MeshRenderer>();
         r->material()->SetColor("_Color", math::Color(0.3f + 0.005f * i, 0.5f, 0.9f - 0.004f * i));
@@ -45,13 +48,16 @@ void BuildLargeScene(core::Scene& scene) {
     auto* canvasGo = scene.CreateGameObject("Canvas", nullptr, std::make_unique<ui::RectTransform>());
     canvasGo->AddComponent<ui::Canvas>();
     for (int i = 0; i < 12; ++i) {
-        auto* go = scene.CreateGameObject("Button", &canvasGo->transform(), std::make_unique<ui::RectTransform>());
+        auto* go =
+            scene.CreateGameObject("Button", &canvasGo->transform(), std::make_unique<ui::RectTransform>());
         auto* rt = static_cast<ui::RectTransform*>(&go->transform());
         rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt->SetAnchoredPosition({static_cast<float>((i % 3) - 1) * 320.0f, static_cast<float>(i / 3) * 160.0f - 700.0f});
+        rt->SetAnchoredPosition(
+            {static_cast<float>((i % 3) - 1) * 320.0f, static_cast<float>(i / 3) * 160.0f - 700.0f});
         rt->SetSizeDelta({280, 120});
         go->AddComponent<ui::Image>()->color = math::Color(1, 0.7f, 0.2f, 0.9f);
-        auto* label = scene.CreateGameObject("Label", &go->transform(), std::make_unique<ui::RectTransform>());
+        auto* label =
+            scene.CreateGameObject("Label", &go->transform(), std::make_unique<ui::RectTransform>());
         static_cast<ui::RectTransform*>(&label->transform())->SetStretched();
         auto* text = label->AddComponent<ui::Text>();
         text->text = "Level " + std::to_string(i + 1);
@@ -88,17 +94,32 @@ void RenderLargeScene(benchmark::State& state, bool shadows) {
         }
         state.counters["draw_calls"] = r.stats().drawCalls;
         state.counters["triangles"] = r.stats().triangles;
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         engine.scene().DestroyAll();
     }
     render::RenderSettings::Reset();
 }
 
-void BM_RenderLargeSceneShadows(benchmark::State& state) { RenderLargeScene(state, true); }
-void BM_RenderLargeSceneNoShadows(benchmark::State& state) { RenderLargeScene(state, false); }
+void BM_RenderLargeSceneShadows(benchmark::State& state) {
+    RenderLargeScene(state, true);
+}
+void BM_RenderLargeSceneNoShadows(benchmark::State& state) {
+    RenderLargeScene(state, false);
+}
 
 // Argument: multisampling samples (4 is what the game uses).
-BENCHMARK(BM_RenderLargeSceneShadows)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RenderLargeSceneNoShadows)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderLargeSceneShadows)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderLargeSceneNoShadows)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

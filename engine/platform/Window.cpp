@@ -26,39 +26,65 @@ void ErrorCallback(int code, const char* text) {
 }
 
 Key MapKey(int k) {
-    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
-    if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - GLFW_KEY_0));
-    if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - GLFW_KEY_F1));
+    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
+    if (k >= GLFW_KEY_0 && k <= GLFW_KEY_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - GLFW_KEY_0));
+    if (k >= GLFW_KEY_F1 && k <= GLFW_KEY_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - GLFW_KEY_F1));
     switch (k) {
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_ENTER: case GLFW_KEY_KP_ENTER: return Key::Enter;
-        case GLFW_KEY_TAB: return Key::Tab;
-        case GLFW_KEY_BACKSPACE: return Key::Backspace;
-        case GLFW_KEY_DELETE: return Key::Delete;
-        case GLFW_KEY_GRAVE_ACCENT: return Key::Backquote;
-        case GLFW_KEY_MINUS: return Key::Minus;
-        case GLFW_KEY_EQUAL: return Key::Equals;
-        case GLFW_KEY_LEFT: return Key::LeftArrow;
-        case GLFW_KEY_RIGHT: return Key::RightArrow;
-        case GLFW_KEY_UP: return Key::UpArrow;
-        case GLFW_KEY_DOWN: return Key::DownArrow;
-        case GLFW_KEY_LEFT_SHIFT: return Key::LeftShift;
-        case GLFW_KEY_RIGHT_SHIFT: return Key::RightShift;
-        case GLFW_KEY_LEFT_CONTROL: return Key::LeftControl;
-        case GLFW_KEY_RIGHT_CONTROL: return Key::RightControl;
-        case GLFW_KEY_LEFT_ALT: return Key::LeftAlt;
-        case GLFW_KEY_RIGHT_ALT: return Key::RightAlt;
-        default: return Key::None;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_TAB:
+            return Key::Tab;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_DELETE:
+            return Key::Delete;
+        case GLFW_KEY_GRAVE_ACCENT:
+            return Key::Backquote;
+        case GLFW_KEY_MINUS:
+            return Key::Minus;
+        case GLFW_KEY_EQUAL:
+            return Key::Equals;
+        case GLFW_KEY_LEFT:
+            return Key::LeftArrow;
+        case GLFW_KEY_RIGHT:
+            return Key::RightArrow;
+        case GLFW_KEY_UP:
+            return Key::UpArrow;
+        case GLFW_KEY_DOWN:
+            return Key::DownArrow;
+        case GLFW_KEY_LEFT_SHIFT:
+            return Key::LeftShift;
+        case GLFW_KEY_RIGHT_SHIFT:
+            return Key::RightShift;
+        case GLFW_KEY_LEFT_CONTROL:
+            return Key::LeftControl;
+        case GLFW_KEY_RIGHT_CONTROL:
+            return Key::RightControl;
+        case GLFW_KEY_LEFT_ALT:
+            return Key::LeftAlt;
+        case GLFW_KEY_RIGHT_ALT:
+            return Key::RightAlt;
+        default:
+            return Key::None;
     }
 }
 
-Window* Self(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+Window* Self(GLFWwindow* w) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(w));
+}
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, int frameHeight, core::Scene* scene,
-                                     std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, int frameHeight,
+                                     core::Scene* scene, std::string& error) {
     glfwSetErrorCallback(ErrorCallback);
     if (!glfwInit()) {
         error = "could not start the window system (" + g_glfwError + ")";
@@ -103,7 +129,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, i
     win->monitorDpi_ = dpi;
     glfwSetWindowUserPointer(w, win.get());
     glfwGetFramebufferSize(w, &win->fbWidth_, &win->fbHeight_);
-    win->frameScale_ = win->fbHeight_ > 0 ? static_cast<float>(frameHeight) / static_cast<float>(win->fbHeight_) : 1.0f;
+    win->frameScale_ =
+        win->fbHeight_ > 0 ? static_cast<float>(frameHeight) / static_cast<float>(win->fbHeight_) : 1.0f;
     win->frameWidth_ = frameWidth;
     win->frameHeight_ = frameHeight;
     win->UpdateScreen();
@@ -128,7 +155,8 @@ void Window::UpdateScreen() {
     // The frame keeps its scale against the window: resizing changes the frame's size and shape.
     if (fbWidth_ > 0 && fbHeight_ > 0) {
         frameWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbWidth_) * frameScale_)));
-        frameHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbHeight_) * frameScale_)));
+        frameHeight_ =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(fbHeight_) * frameScale_)));
     }
     float dpi = monitorDpi_ > 0 ? monitorDpi_ * frameScale_ : 0.0f;
     core::Screen::Set(frameWidth_, frameHeight_, dpi);
@@ -143,7 +171,8 @@ void Window::ToFrame(double x, double y, float& fx, float& fy) const {
     float shownW = frameWidth_ * k, shownH = frameHeight_ * k;
     float ox = (fbWidth_ - shownW) * 0.5f, oy = (fbHeight_ - shownH) * 0.5f;
     float px = static_cast<float>(x) * static_cast<float>(fbWidth_) / static_cast<float>(std::max(1, ww));
-    float py = static_cast<float>(fbHeight_) - static_cast<float>(y) * static_cast<float>(fbHeight_) / static_cast<float>(std::max(1, wh));
+    float py = static_cast<float>(fbHeight_) -
+               static_cast<float>(y) * static_cast<float>(fbHeight_) / static_cast<float>(std::max(1, wh));
     fx = (px - ox) / k;
     fy = (py - oy) / k;
 }
@@ -172,7 +201,10 @@ void Window::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     float fx, fy;
     self->ToFrame(x, y, fx, fy);
     Input::FeedMouseMove({fx, fy});
-    int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2 : -1;
+    int b = button == GLFW_MOUSE_BUTTON_LEFT     ? 0
+            : button == GLFW_MOUSE_BUTTON_RIGHT  ? 1
+            : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2
+                                                 : -1;
     if (b >= 0) Input::FeedMouseButton(b, action == GLFW_PRESS);
 }
 
@@ -192,10 +224,18 @@ void Window::OnFocus(GLFWwindow* w, int focused) {
     if (self && self->scene_) self->scene_->NotifyFocus(focused == GLFW_TRUE);
 }
 
-void Window::OnClose(GLFWwindow*) { core::Application::Quit(0); }
+void Window::OnClose(GLFWwindow*) {
+    core::Application::Quit(0);
+}
 
-void Window::PollEvents() { glfwPollEvents(); }
-void Window::SwapBuffers() { glfwSwapBuffers(window_); }
-bool Window::ShouldClose() const { return glfwWindowShouldClose(window_) != 0; }
+void Window::PollEvents() {
+    glfwPollEvents();
+}
+void Window::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+bool Window::ShouldClose() const {
+    return glfwWindowShouldClose(window_) != 0;
+}
 
 }  // namespace pw::engine::platform

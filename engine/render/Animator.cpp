@@ -75,7 +75,8 @@ void Animator::SetTrigger(int id) {
             return;
         }
     ++unknownTriggers_;
-    core::Log::Warning("Animator on '" + gameObject().Name() + "' has no clip for trigger " + std::to_string(id) + ".");
+    core::Log::Warning("Animator on '" + gameObject().Name() + "' has no clip for trigger " +
+                       std::to_string(id) + ".");
 }
 
 void Animator::ResetTrigger(int id) {
@@ -93,8 +94,10 @@ void Animator::Update() {
         std::string next = defaultClip != current_ && Find(defaultClip) ? defaultClip : std::string();
         time_ = c->duration;
         ApplyPose();
-        if (!next.empty()) Play(next);
-        else current_.clear();
+        if (!next.empty())
+            Play(next);
+        else
+            current_.clear();
         return;
     }
     ApplyPose();
@@ -111,9 +114,14 @@ void Animator::ApplyPose() {
         float a = c->amplitude, s = c->speed, x = time_;
         const float tau = 2 * math::kPi;
         switch (c->kind) {
-            case ClipKind::Idle: break;
-            case ClipKind::Turn: rot = Quaternion::AngleAxis(360.0f * s * x, Vector3::up()) * restRot_; break;
-            case ClipKind::Bob: pos = restPos_ + Vector3::up() * (std::sin(x * s * tau) * 0.15f * a); break;
+            case ClipKind::Idle:
+                break;
+            case ClipKind::Turn:
+                rot = Quaternion::AngleAxis(360.0f * s * x, Vector3::up()) * restRot_;
+                break;
+            case ClipKind::Bob:
+                pos = restPos_ + Vector3::up() * (std::sin(x * s * tau) * 0.15f * a);
+                break;
             case ClipKind::Dance: {
                 float phase = x * s * tau;
                 float hop = std::fabs(std::sin(phase)) * 0.35f * a;
@@ -122,7 +130,8 @@ void Animator::ApplyPose() {
                 float squash = 1.0f - 0.12f * a * std::cos(phase * 2.0f) * 0.5f;
                 pos = restPos_ + Vector3::up() * hop;
                 rot = Quaternion::Euler(0, twist, sway) * restRot_;
-                scale = Vector3::Scale(restScale_, {1.0f / std::sqrt(squash), squash, 1.0f / std::sqrt(squash)});
+                scale =
+                    Vector3::Scale(restScale_, {1.0f / std::sqrt(squash), squash, 1.0f / std::sqrt(squash)});
                 break;
             }
             case ClipKind::Drive: {

@@ -19,21 +19,21 @@ namespace pw::engine::render {
 enum class ClipKind { Idle = 0, Turn = 1, Bob = 2, Dance = 3, Drive = 4 };
 
 struct AnimatorClip {
-    std::string trigger;           // e.g. "Dance"
+    std::string trigger;  // e.g. "Dance"
     ClipKind kind = ClipKind::Idle;
-    float speed = 1.0f;            // cycles per second (Turn: turns per second; Drive: units per second)
-    float amplitude = 1.0f;        // scales the motion
+    float speed = 1.0f;      // cycles per second (Turn: turns per second; Drive: units per second)
+    float amplitude = 1.0f;  // scales the motion
     bool loop = true;
-    float duration = 0.0f;         // > 0: the clip ends after this many seconds and the default plays
+    float duration = 0.0f;  // > 0: the clip ends after this many seconds and the default plays
     static void Reflect(core::Fields<AnimatorClip>& f);
 };
 
 class Animator : public core::Component {
 public:
     std::vector<AnimatorClip> clips;
-    std::string defaultClip;       // trigger name of the clip played at start ("" = rest pose)
+    std::string defaultClip;  // trigger name of the clip played at start ("" = rest pose)
     core::Ref<core::Transform> target;
-    float speed = 1.0f;            // playback speed of every clip
+    float speed = 1.0f;  // playback speed of every clip
 
     static void Reflect(core::Fields<Animator>& f);
 

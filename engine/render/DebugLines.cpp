@@ -23,7 +23,8 @@ constexpr float kMinWidth = 0.0005f;
 
 void DebugLines::Add(Vector3 from, Vector3 to, math::Color color, float duration) {
     ++added_;
-    lines_.push_back(DebugLine{from, to, color, core::Time::timeAsDouble() + std::max(0.0f, duration), false});
+    lines_.push_back(
+        DebugLine{from, to, color, core::Time::timeAsDouble() + std::max(0.0f, duration), false});
     if (!core::Application::isDebugBuild()) return;
     if (core::Engine* e = core::Engine::Current()) e->GetOrAddService<DebugLinesService>();
 }

@@ -36,7 +36,9 @@ void DebugOverlay::Tick() {
     }
 }
 
-void DebugOverlay::RecordFrame(const FrameStats& stats) { drawCalls_ = stats.drawCalls; }
+void DebugOverlay::RecordFrame(const FrameStats& stats) {
+    drawCalls_ = stats.drawCalls;
+}
 
 void DebugOverlay::Draw(UIPass& pass, int width, int height, const FrameStats& stats) {
     if (!shown_) return;

@@ -16,12 +16,23 @@ std::string DrainGlErrors() {
         if (e == GL_NO_ERROR) break;
         const char* name = "GL_ERROR";
         switch (e) {
-            case GL_INVALID_ENUM: name = "GL_INVALID_ENUM"; break;
-            case GL_INVALID_VALUE: name = "GL_INVALID_VALUE"; break;
-            case GL_INVALID_OPERATION: name = "GL_INVALID_OPERATION"; break;
-            case GL_INVALID_FRAMEBUFFER_OPERATION: name = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
-            case GL_OUT_OF_MEMORY: name = "GL_OUT_OF_MEMORY"; break;
-            default: break;
+            case GL_INVALID_ENUM:
+                name = "GL_INVALID_ENUM";
+                break;
+            case GL_INVALID_VALUE:
+                name = "GL_INVALID_VALUE";
+                break;
+            case GL_INVALID_OPERATION:
+                name = "GL_INVALID_OPERATION";
+                break;
+            case GL_INVALID_FRAMEBUFFER_OPERATION:
+                name = "GL_INVALID_FRAMEBUFFER_OPERATION";
+                break;
+            case GL_OUT_OF_MEMORY:
+                name = "GL_OUT_OF_MEMORY";
+                break;
+            default:
+                break;
         }
         if (!out.empty()) out += ", ";
         out += name;
@@ -32,8 +43,9 @@ std::string DrainGlErrors() {
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
     const char* exts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!exts || !std::strstr(exts, "EGL_MESA_platform_surfaceless")) {
-        error = "EGL has no surfaceless platform (no EGL_MESA_platform_surfaceless); offscreen rendering "
-                "is not available on this machine";
+        error =
+            "EGL has no surfaceless platform (no EGL_MESA_platform_surfaceless); offscreen rendering "
+            "is not available on this machine";
         return nullptr;
     }
     auto getPlatformDisplay =
@@ -53,8 +65,17 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
         error = "EGL cannot bind the OpenGL ES API";
         return nullptr;
     }
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES3_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count == 0) {

@@ -31,8 +31,12 @@ public:
     bool Build(const std::string& name, const char* vertex, const char* fragment, std::string& error);
     void Use() const { glUseProgram(id_); }
     GLint Location(const char* name);
-    void SetMat4(const char* n, const math::Matrix4x4& m) { glUniformMatrix4fv(Location(n), 1, GL_FALSE, m.m.data()); }
-    void SetMat3(const char* n, const std::array<float, 9>& m) { glUniformMatrix3fv(Location(n), 1, GL_FALSE, m.data()); }
+    void SetMat4(const char* n, const math::Matrix4x4& m) {
+        glUniformMatrix4fv(Location(n), 1, GL_FALSE, m.m.data());
+    }
+    void SetMat3(const char* n, const std::array<float, 9>& m) {
+        glUniformMatrix3fv(Location(n), 1, GL_FALSE, m.data());
+    }
     void SetVec2(const char* n, math::Vector2 v) { glUniform2f(Location(n), v.x, v.y); }
     void SetVec3(const char* n, math::Vector3 v) { glUniform3f(Location(n), v.x, v.y, v.z); }
     void SetColor(const char* n, math::Color c) { glUniform4f(Location(n), c.r, c.g, c.b, c.a); }

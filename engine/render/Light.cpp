@@ -14,9 +14,15 @@ void Light::Reflect(core::Fields<Light>& f) {
         .Field("shadowStrength", &Light::shadowStrength);
 }
 
-math::Vector3 Light::direction() const { return transform().forward(); }
+math::Vector3 Light::direction() const {
+    return transform().forward();
+}
 
-void Light::OnEnable() { live_.push_back(this); }
-void Light::OnDisable() { std::erase(live_, this); }
+void Light::OnEnable() {
+    live_.push_back(this);
+}
+void Light::OnDisable() {
+    std::erase(live_, this);
+}
 
 }  // namespace pw::engine::render

@@ -13,7 +13,9 @@ namespace pw::engine::render {
 bool Material::HasProperty(const std::string& p) const {
     return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p);
 }
-Color Material::GetColor(const std::string& p) const { return GetColor(p, Color::white()); }
+Color Material::GetColor(const std::string& p) const {
+    return GetColor(p, Color::white());
+}
 Color Material::GetColor(const std::string& p, Color fallback) const {
     auto it = colors_.find(p);
     return it == colors_.end() ? fallback : it->second;
@@ -30,9 +32,18 @@ std::shared_ptr<ui::Texture> Material::GetTexture(const std::string& p) const {
     auto it = textures_.find(p);
     return it == textures_.end() ? nullptr : it->second;
 }
-void Material::SetColor(const std::string& p, Color c) { colors_[p] = c; ++version_; }
-void Material::SetFloat(const std::string& p, float v) { floats_[p] = v; ++version_; }
-void Material::SetVector(const std::string& p, Vector4 v) { vectors_[p] = v; ++version_; }
+void Material::SetColor(const std::string& p, Color c) {
+    colors_[p] = c;
+    ++version_;
+}
+void Material::SetFloat(const std::string& p, float v) {
+    floats_[p] = v;
+    ++version_;
+}
+void Material::SetVector(const std::string& p, Vector4 v) {
+    vectors_[p] = v;
+    ++version_;
+}
 void Material::SetTexture(const std::string& p, std::shared_ptr<ui::Texture> t) {
     textures_[p] = std::move(t);
     ++version_;
@@ -45,13 +56,16 @@ Color Material::color() const {
 }
 
 void Material::SetMainColor(Color c) {
-    if (!colors_.count("_Color") && colors_.count("_MainColor")) SetColor("_MainColor", c);
-    else SetColor("_Color", c);
+    if (!colors_.count("_Color") && colors_.count("_MainColor"))
+        SetColor("_MainColor", c);
+    else
+        SetColor("_Color", c);
 }
 
 int Material::EffectiveQueue() const {
     if (renderQueue >= 0) return renderQueue;
-    return blend == BlendMode::Opaque ? static_cast<int>(RenderQueue::Opaque) : static_cast<int>(RenderQueue::Transparent);
+    return blend == BlendMode::Opaque ? static_cast<int>(RenderQueue::Opaque)
+                                      : static_cast<int>(RenderQueue::Transparent);
 }
 
 std::shared_ptr<Material> Material::Clone() const {
@@ -66,7 +80,8 @@ std::map<std::string, std::shared_ptr<Material>>& Cache() {
     return cache;
 }
 BlendMode BlendFromName(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (s == "alpha" || s == "transparent") return BlendMode::Alpha;
     if (s == "additive") return BlendMode::Additive;
     if (s != "opaque" && !s.empty()) core::Log::Error("Unknown blend mode '" + s + "'; using opaque.");
@@ -93,7 +108,9 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     return m;
 }
 
-void Material::ClearCache() { Cache().clear(); }
+void Material::ClearCache() {
+    Cache().clear();
+}
 
 void MaterialRef::Reflect(core::Fields<MaterialRef>& f) {
     f.Field("asset", &MaterialRef::asset)
@@ -122,8 +139,10 @@ std::shared_ptr<Material> MaterialRef::Build() const {
 
 const std::shared_ptr<Material>& MaterialRef::get() const {
     if (!material_) {
-        if (!asset.empty()) material_ = Material::Load(asset);
-        else material_ = Build();
+        if (!asset.empty())
+            material_ = Material::Load(asset);
+        else
+            material_ = Build();
     }
     return material_;
 }

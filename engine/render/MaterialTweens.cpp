@@ -18,9 +18,10 @@ tween::Tween Color(std::shared_ptr<Material> m, math::Color end, float duration,
 
 tween::Tween Fade(std::shared_ptr<Material> m, float endAlpha, float duration, const std::string& property,
                   const core::Object* owner) {
-    return Bound(tween::Tween::To([m, property] { return m->GetColor(property).a; },
-                                  [m, property](float a) { m->SetColor(property, m->GetColor(property).WithAlpha(a)); },
-                                  endAlpha, duration),
+    return Bound(tween::Tween::To(
+                     [m, property] { return m->GetColor(property).a; },
+                     [m, property](float a) { m->SetColor(property, m->GetColor(property).WithAlpha(a)); },
+                     endAlpha, duration),
                  owner);
 }
 
@@ -31,15 +32,17 @@ tween::Tween Float(std::shared_ptr<Material> m, const std::string& property, flo
                  owner);
 }
 
-tween::Tween Vector(std::shared_ptr<Material> m, const std::string& property, math::Vector4 end, float duration,
-                    const core::Object* owner) {
+tween::Tween Vector(std::shared_ptr<Material> m, const std::string& property, math::Vector4 end,
+                    float duration, const core::Object* owner) {
     // Tweened as a colour (four floats); the tween engine has no Vector4 form.
     return Bound(tween::Tween::To(
                      [m, property] {
                          math::Vector4 v = m->GetVector(property);
                          return math::Color(v.x, v.y, v.z, v.w);
                      },
-                     [m, property](math::Color c) { m->SetVector(property, {c.r, c.g, c.b, c.a}); },
+                     [m, property](math::Color c) {
+                         m->SetVector(property, {c.r, c.g, c.b, c.a});
+                     },
                      math::Color(end.x, end.y, end.z, end.w), duration),
                  owner);
 }

@@ -14,13 +14,13 @@ class Object;
 
 namespace pw::engine::render::MaterialTweens {
 
-tween::Tween Color(std::shared_ptr<Material> m, math::Color end, float duration, const std::string& property = "_Color",
-                   const core::Object* owner = nullptr);
-tween::Tween Fade(std::shared_ptr<Material> m, float endAlpha, float duration, const std::string& property = "_Color",
-                  const core::Object* owner = nullptr);
+tween::Tween Color(std::shared_ptr<Material> m, math::Color end, float duration,
+                   const std::string& property = "_Color", const core::Object* owner = nullptr);
+tween::Tween Fade(std::shared_ptr<Material> m, float endAlpha, float duration,
+                  const std::string& property = "_Color", const core::Object* owner = nullptr);
 tween::Tween Float(std::shared_ptr<Material> m, const std::string& property, float end, float duration,
                    const core::Object* owner = nullptr);
-tween::Tween Vector(std::shared_ptr<Material> m, const std::string& property, math::Vector4 end, float duration,
-                    const core::Object* owner = nullptr);
+tween::Tween Vector(std::shared_ptr<Material> m, const std::string& property, math::Vector4 end,
+                    float duration, const core::Object* owner = nullptr);
 
 }  // namespace pw::engine::render::MaterialTweens

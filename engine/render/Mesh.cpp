@@ -53,7 +53,8 @@ void Mesh::RecalculateOutlineNormals() {
     outlineNormals.resize(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         Vector3 s = sums[keyOf(positions[i])];
-        outlineNormals[i] = s.Magnitude() > 1e-6f ? s.Normalized() : (i < normals.size() ? normals[i] : Vector3::up());
+        outlineNormals[i] =
+            s.Magnitude() > 1e-6f ? s.Normalized() : (i < normals.size() ? normals[i] : Vector3::up());
     }
 }
 
@@ -72,7 +73,8 @@ void Mesh::Append(const Mesh& other, Vector3 offset, Vector3 scale) {
     for (size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vector3::Scale(other.positions[i], scale) + offset);
         Vector3 n = i < other.normals.size() ? other.normals[i] : Vector3::up();
-        Vector3 inv{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0, scale.z != 0 ? 1 / scale.z : 0};
+        Vector3 inv{scale.x != 0 ? 1 / scale.x : 0, scale.y != 0 ? 1 / scale.y : 0,
+                    scale.z != 0 ? 1 / scale.z : 0};
         n = Vector3::Scale(n, inv);
         normals.push_back(n.Magnitude() > 1e-12f ? n.Normalized() : Vector3::up());
         uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vector2{});

@@ -25,7 +25,7 @@ public:
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
-    std::vector<Color> colors;           // optional; empty means white
+    std::vector<Color> colors;            // optional; empty means white
     std::vector<Vector3> outlineNormals;  // filled by RecalculateOutlineNormals
     std::vector<uint32_t> indices;
     uint64_t version = 1;

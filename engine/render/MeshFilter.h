@@ -19,7 +19,10 @@ public:
 
     // The mesh: set in code, or built (and cached) from the shape fields on first use.
     const std::shared_ptr<Mesh>& mesh() const;
-    void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); custom_ = mesh_ != nullptr; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        custom_ = mesh_ != nullptr;
+    }
     void SetShape(const MeshShape& s);
     MeshShape Shape() const { return {shape, size, radius, segments}; }
 

@@ -28,11 +28,17 @@ std::shared_ptr<Material> MeshRenderer::materialPtr() {
     return instance_;
 }
 
-Material* MeshRenderer::material() { return materialPtr().get(); }
+Material* MeshRenderer::material() {
+    return materialPtr().get();
+}
 
-Material* MeshRenderer::drawnMaterial() const { return instance_ ? instance_.get() : sharedMaterial(); }
+Material* MeshRenderer::drawnMaterial() const {
+    return instance_ ? instance_.get() : sharedMaterial();
+}
 
-MeshFilter* MeshRenderer::filter() const { return gameObject().GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::filter() const {
+    return gameObject().GetComponent<MeshFilter>();
+}
 
 math::Bounds MeshRenderer::worldBounds() const {
     MeshFilter* f = filter();
@@ -41,13 +47,18 @@ math::Bounds MeshRenderer::worldBounds() const {
     const auto& m = transform().LocalToWorld();
     math::Bounds out(m.MultiplyPoint3x4(b.center), {});
     for (int i = 0; i < 8; ++i) {
-        math::Vector3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+        math::Vector3 c{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                        i & 4 ? b.max().z : b.min().z};
         out.Encapsulate(m.MultiplyPoint3x4(c));
     }
     return out;
 }
 
-void MeshRenderer::OnEnable() { live_.push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(live_, this); }
+void MeshRenderer::OnEnable() {
+    live_.push_back(this);
+}
+void MeshRenderer::OnDisable() {
+    std::erase(live_, this);
+}
 
 }  // namespace pw::engine::render

@@ -61,8 +61,12 @@ void ParticleSystem::OnStart() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { live_.push_back(this); }
-void ParticleSystem::OnDisable() { std::erase(live_, this); }
+void ParticleSystem::OnEnable() {
+    live_.push_back(this);
+}
+void ParticleSystem::OnDisable() {
+    std::erase(live_, this);
+}
 
 void ParticleSystem::Play() {
     if (playing_ && emitting_) return;
@@ -78,7 +82,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) SpawnOne();
@@ -112,7 +118,8 @@ void ParticleSystem::SpawnOne() {
             break;
         }
         case EmitterShape::Box:
-            pos = {(Random01() - 0.5f) * boxSize.x, (Random01() - 0.5f) * boxSize.y, (Random01() - 0.5f) * boxSize.z};
+            pos = {(Random01() - 0.5f) * boxSize.x, (Random01() - 0.5f) * boxSize.y,
+                   (Random01() - 0.5f) * boxSize.z};
             dir = {0, 1, 0};
             break;
     }
@@ -179,8 +186,8 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::BuildVertices(Vector3 right, Vector3 up, Vector3 cameraPos, std::vector<SpriteVertex>& verts,
-                                   std::vector<uint32_t>& idx) const {
+void ParticleSystem::BuildVertices(Vector3 right, Vector3 up, Vector3 cameraPos,
+                                   std::vector<SpriteVertex>& verts, std::vector<uint32_t>& idx) const {
     if (particles_.empty()) return;
     Color tint = materialRef ? materialRef->color() : Color::white();
     bool world = simulationSpace == SimulationSpace::World;
@@ -195,7 +202,8 @@ void ParticleSystem::BuildVertices(Vector3 right, Vector3 up, Vector3 cameraPos,
     for (auto& [d, pp] : order) {
         const Particle& p = *pp;
         float t = p.age / p.lifetime;
-        float size = p.size * (sizeOverLifetimeStart + (sizeOverLifetimeEnd - sizeOverLifetimeStart) * t) * 0.5f;
+        float size =
+            p.size * (sizeOverLifetimeStart + (sizeOverLifetimeEnd - sizeOverLifetimeStart) * t) * 0.5f;
         Color c = p.color * Color::LerpUnclamped(colorOverLifetimeStart, colorOverLifetimeEnd, t) * tint;
         Vector3 w = world ? p.position : m.MultiplyPoint3x4(p.position);
         auto base = static_cast<uint32_t>(verts.size());

@@ -70,8 +70,8 @@ public:
     void Simulate(float dt);
 
     // Camera-facing quads; `right`/`up` are the camera's world axes.
-    void BuildVertices(math::Vector3 right, math::Vector3 up, math::Vector3 cameraPos, std::vector<SpriteVertex>& verts,
-                       std::vector<uint32_t>& idx) const;
+    void BuildVertices(math::Vector3 right, math::Vector3 up, math::Vector3 cameraPos,
+                       std::vector<SpriteVertex>& verts, std::vector<uint32_t>& idx) const;
 
     void OnStart() override;  // plays on awake here, after the fields are set
     void OnEnable() override;

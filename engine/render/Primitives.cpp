@@ -19,8 +19,8 @@ void MeshShape::Reflect(core::Fields<MeshShape>& f) {
 
 std::string MeshShape::Key() const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d:%.5g,%.5g,%.5g:%.5g:%d", static_cast<int>(shape), size.x, size.y, size.z,
-                  radius, segments);
+    std::snprintf(buf, sizeof buf, "%d:%.5g,%.5g,%.5g:%.5g:%d", static_cast<int>(shape), size.x, size.y,
+                  size.z, radius, segments);
     return buf;
 }
 
@@ -94,7 +94,9 @@ std::shared_ptr<Mesh> Done(std::shared_ptr<Mesh> m, const char* name) {
 
 namespace Primitives {
 
-std::shared_ptr<Mesh> Box(Vector3 size) { return RoundedBox(size, 0, 1); }
+std::shared_ptr<Mesh> Box(Vector3 size) {
+    return RoundedBox(size, 0, 1);
+}
 
 std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments) {
     auto m = std::make_shared<Mesh>();
@@ -114,8 +116,14 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments) {
         return t;
     };
     // Faces: normal axis, and the two in-plane axes.
-    struct Face { int n; float sign; int u; int v; };
-    const Face faces[] = {{0, 1, 2, 1}, {0, -1, 2, 1}, {1, 1, 0, 2}, {1, -1, 0, 2}, {2, 1, 0, 1}, {2, -1, 0, 1}};
+    struct Face {
+        int n;
+        float sign;
+        int u;
+        int v;
+    };
+    const Face faces[] = {{0, 1, 2, 1},  {0, -1, 2, 1}, {1, 1, 0, 2},
+                          {1, -1, 0, 2}, {2, 1, 0, 1},  {2, -1, 0, 1}};
     for (const Face& f : faces) {
         std::vector<float> tu = axis(h[f.u], inner[f.u]);
         std::vector<float> tv = axis(h[f.v], inner[f.v]);
@@ -238,15 +246,24 @@ std::shared_ptr<Mesh> Quad(float width, float height) {
 std::shared_ptr<Mesh> Build(const MeshShape& s) {
     auto seg = [&](int d) { return s.segments > 0 ? s.segments : d; };
     switch (s.shape) {
-        case PrimitiveShape::Box: return Box(s.size);
-        case PrimitiveShape::RoundedBox: return RoundedBox(s.size, s.radius, seg(4));
-        case PrimitiveShape::Sphere: return Sphere(s.size.x, seg(32));
-        case PrimitiveShape::Cylinder: return Cylinder(s.size.x, s.size.y, seg(32));
-        case PrimitiveShape::Cone: return Cone(s.size.x, s.size.y, seg(32));
-        case PrimitiveShape::Capsule: return Capsule(s.size.x, s.size.y, seg(24));
-        case PrimitiveShape::Torus: return Torus(s.size.x, s.radius, seg(32));
-        case PrimitiveShape::Plane: return Plane(s.size.x, s.size.z, seg(4));
-        case PrimitiveShape::Quad: return Quad(s.size.x, s.size.y);
+        case PrimitiveShape::Box:
+            return Box(s.size);
+        case PrimitiveShape::RoundedBox:
+            return RoundedBox(s.size, s.radius, seg(4));
+        case PrimitiveShape::Sphere:
+            return Sphere(s.size.x, seg(32));
+        case PrimitiveShape::Cylinder:
+            return Cylinder(s.size.x, s.size.y, seg(32));
+        case PrimitiveShape::Cone:
+            return Cone(s.size.x, s.size.y, seg(32));
+        case PrimitiveShape::Capsule:
+            return Capsule(s.size.x, s.size.y, seg(24));
+        case PrimitiveShape::Torus:
+            return Torus(s.size.x, s.radius, seg(32));
+        case PrimitiveShape::Plane:
+            return Plane(s.size.x, s.size.z, seg(4));
+        case PrimitiveShape::Quad:
+            return Quad(s.size.x, s.size.y);
     }
     return Box(s.size);
 }
@@ -268,7 +285,9 @@ std::shared_ptr<Mesh> Get(const MeshShape& shape) {
     return mesh;
 }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace Primitives
 }  // namespace pw::engine::render

@@ -46,5 +46,5 @@ void ClearCache();
 }  // namespace Primitives
 }  // namespace pw::engine::render
 
-PW_ENUM_NAMES(pw::engine::render::PrimitiveShape, {"box", 0}, {"roundedBox", 1}, {"sphere", 2}, {"cylinder", 3},
-              {"cone", 4}, {"capsule", 5}, {"torus", 6}, {"plane", 7}, {"quad", 8})
+PW_ENUM_NAMES(pw::engine::render::PrimitiveShape, {"box", 0}, {"roundedBox", 1}, {"sphere", 2},
+              {"cylinder", 3}, {"cone", 4}, {"capsule", 5}, {"torus", 6}, {"plane", 7}, {"quad", 8})

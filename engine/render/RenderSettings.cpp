@@ -7,7 +7,9 @@ namespace pw::engine::render {
 
 namespace {
 
-core::TraceFields ColorJson(Color c) { return core::TraceFields::array({c.r, c.g, c.b, c.a}); }
+core::TraceFields ColorJson(Color c) {
+    return core::TraceFields::array({c.r, c.g, c.b, c.a});
+}
 
 void Traced(const char* what, core::TraceFields value) {
     core::Trace::Record("render", core::TraceFields{{"what", what}, {"value", std::move(value)}});
@@ -15,19 +17,26 @@ void Traced(const char* what, core::TraceFields value) {
 
 const char* FogModeName(FogMode m) {
     switch (m) {
-        case FogMode::Linear: return "Linear";
-        case FogMode::Exponential: return "Exponential";
-        case FogMode::ExponentialSquared: return "ExponentialSquared";
+        case FogMode::Linear:
+            return "Linear";
+        case FogMode::Exponential:
+            return "Exponential";
+        case FogMode::ExponentialSquared:
+            return "ExponentialSquared";
     }
     return "Linear";
 }
 
 const char* AmbientName(AmbientMode m) {
     switch (m) {
-        case AmbientMode::Skybox: return "Skybox";
-        case AmbientMode::Trilight: return "Trilight";
-        case AmbientMode::Flat: return "Flat";
-        case AmbientMode::Custom: return "Custom";
+        case AmbientMode::Skybox:
+            return "Skybox";
+        case AmbientMode::Trilight:
+            return "Trilight";
+        case AmbientMode::Flat:
+            return "Flat";
+        case AmbientMode::Custom:
+            return "Custom";
     }
     return "Custom";
 }
@@ -39,7 +48,9 @@ RenderSettings::State& RenderSettings::s() {
     return state;
 }
 
-void RenderSettings::Reset() { s() = State{}; }
+void RenderSettings::Reset() {
+    s() = State{};
+}
 
 void RenderSettings::SetAmbientMode(AmbientMode m) {
     s().ambientMode = m;
@@ -94,7 +105,8 @@ void RenderSettings::SetFogDensity(float v) {
 void RenderSettings::SetSkybox(std::shared_ptr<Material> m) {
     s().skybox = std::move(m);
     const auto& sky = s().skybox;
-    Traced("skybox", sky ? core::TraceFields(sky->name.empty() ? sky->shader : sky->name) : core::TraceFields(nullptr));
+    Traced("skybox",
+           sky ? core::TraceFields(sky->name.empty() ? sky->shader : sky->name) : core::TraceFields(nullptr));
 }
 
 void RenderSettings::SetSun(Light* light) {
@@ -118,7 +130,8 @@ void RenderSettings::SetGradientSky(Color top, Color horizon, Color bottom) {
     s().skyTop = top;
     s().skyHorizon = horizon;
     s().skyBottom = bottom;
-    Traced("skybox", {{"top", ColorJson(top)}, {"horizon", ColorJson(horizon)}, {"bottom", ColorJson(bottom)}});
+    Traced("skybox",
+           {{"top", ColorJson(top)}, {"horizon", ColorJson(horizon)}, {"bottom", ColorJson(bottom)}});
 }
 
 }  // namespace pw::engine::render

@@ -68,7 +68,9 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
             inv.at(2, 1), inv.at(0, 2), inv.at(1, 2), inv.at(2, 2)};
 }
 
-Vector3 Rgb(math::Color c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(math::Color c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -152,14 +154,18 @@ void SetLitCommon(Program& p, const Renderer::Impl& s, Vector3 cameraPos, const 
             break;
         case AmbientMode::Skybox: {
             auto m = RenderSettings::skybox();
-            sky = Rgb(m ? m->GetColor("_TopColor", RenderSettings::skyTopColor()) : RenderSettings::skyTopColor());
+            sky = Rgb(m ? m->GetColor("_TopColor", RenderSettings::skyTopColor())
+                        : RenderSettings::skyTopColor());
             eq = Rgb(m ? m->GetColor("_HorizonColor", RenderSettings::skyHorizonColor())
                        : RenderSettings::skyHorizonColor());
             ground = Rgb(m ? m->GetColor("_BottomColor", RenderSettings::skyBottomColor())
-                           : RenderSettings::skyBottomColor()) * 0.6f;
+                           : RenderSettings::skyBottomColor()) *
+                     0.6f;
             break;
         }
-        default: sky = eq = ground = Rgb(RenderSettings::ambientLight()); break;
+        default:
+            sky = eq = ground = Rgb(RenderSettings::ambientLight());
+            break;
     }
     p.SetVec3("uAmbSky", sky * k);
     p.SetVec3("uAmbEquator", eq * k);
@@ -217,8 +223,10 @@ void Renderer::RenderFrame() {
             Material* m = r->drawnMaterial();
             if (!m || m->blend != BlendMode::Opaque) continue;
             math::Bounds b = r->worldBounds();
-            if (!any) casters = b, any = true;
-            else casters.Encapsulate(b);
+            if (!any)
+                casters = b, any = true;
+            else
+                casters.Encapsulate(b);
         }
         if (any) {
             Vector3 centre = casters.center;
@@ -228,7 +236,8 @@ void Renderer::RenderFrame() {
                 radius = 30.0f;
             }
             Vector3 dir = -s.sunDir;
-            Quaternion rot = Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+            Quaternion rot =
+                Quaternion::LookRotation(dir, std::fabs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up());
             Matrix4x4 view = Matrix4x4::TRS(centre - dir * (radius * 2.0f), rot, Vector3::one()).Inverse();
             Matrix4x4 proj = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.05f, radius * 4.0f);
             s.lightViewProj = proj * view;
@@ -311,7 +320,8 @@ void Renderer::RenderFrame() {
         ++stats_.cameras;
         math::Rect pr = cam->pixelRect();
         int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
-        int vw = std::max(1, static_cast<int>(std::lround(pr.width))), vh = std::max(1, static_cast<int>(std::lround(pr.height)));
+        int vw = std::max(1, static_cast<int>(std::lround(pr.width))),
+            vh = std::max(1, static_cast<int>(std::lround(pr.height)));
         glViewport(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
@@ -329,8 +339,11 @@ void Renderer::RenderFrame() {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             }
-            case core::CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case core::CameraClear::Nothing: break;
+            case core::CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case core::CameraClear::Nothing:
+                break;
         }
 
         auto planes = FrustumPlanes(viewProj);
@@ -362,8 +375,8 @@ void Renderer::RenderFrame() {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         SetLitCommon(s.lit, s, camPos, viewProj);
-        float ndcToWorld = cam->orthographic ? cam->orthographicSize
-                                             : std::tan(cam->fieldOfView * math::kDeg2Rad * 0.5f);
+        float ndcToWorld =
+            cam->orthographic ? cam->orthographicSize : std::tan(cam->fieldOfView * math::kDeg2Rad * 0.5f);
 
         auto drawLit = [&](const Impl::Item& it) {
             Material& m = *it.material;
@@ -414,14 +427,17 @@ void Renderer::RenderFrame() {
         glDisable(GL_BLEND);
         size_t firstTransparent = s.items.size();
         for (size_t i = 0; i < s.items.size(); ++i)
-            if (s.items[i].queue >= static_cast<int>(RenderQueue::Transparent) || s.items[i].material->blend != BlendMode::Opaque) {
+            if (s.items[i].queue >= static_cast<int>(RenderQueue::Transparent) ||
+                s.items[i].material->blend != BlendMode::Opaque) {
                 firstTransparent = i;
                 break;
             }
         s.outlined.clear();
         for (size_t i = 0; i < firstTransparent; ++i) {
-            if (outlineWidth(s.items[i]) > 0) s.outlined.push_back(i);
-            else drawLit(s.items[i]);
+            if (outlineWidth(s.items[i]) > 0)
+                s.outlined.push_back(i);
+            else
+                drawLit(s.items[i]);
         }
         for (auto k = s.outlined.rbegin(); k != s.outlined.rend(); ++k) {
             drawOutline(s.items[*k]);
@@ -433,8 +449,10 @@ void Renderer::RenderFrame() {
         glDepthMask(GL_FALSE);
         for (size_t i = firstTransparent; i < s.items.size(); ++i) {
             const Impl::Item& it = s.items[i];
-            if (it.material->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (it.material->blend == BlendMode::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             drawLit(it);
         }
 
@@ -444,10 +462,13 @@ void Renderer::RenderFrame() {
         auto drawSprites = [&](const MaterialRef& mref, bool defaultAdditive, bool round) {
             if (s.spriteIdx.empty()) return;
             const Material* m = mref.get().get();
-            bool additive = m ? m->blend == BlendMode::Additive || (m->blend == BlendMode::Opaque && defaultAdditive)
-                              : defaultAdditive;
-            if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            bool additive =
+                m ? m->blend == BlendMode::Additive || (m->blend == BlendMode::Opaque && defaultAdditive)
+                  : defaultAdditive;
+            if (additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             s.sprite.Use();
             s.sprite.SetMat4("uViewProj", viewProj);
             s.sprite.SetColor("uTint", math::Color::white());
@@ -512,7 +533,8 @@ void Renderer::Present(int width, int height) {
     float k = std::min(sx, sy);
     int w = static_cast<int>(s.target.width * k), h = static_cast<int>(s.target.height * k);
     int x = (width - w) / 2, y = (height - h) / 2;
-    glBlitFramebuffer(0, 0, s.target.width, s.target.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, s.target.width, s.target.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -529,7 +551,8 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return DrainGlErrors().empty();
 }

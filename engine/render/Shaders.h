@@ -11,7 +11,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kSpriteVertex;    // particles and trails (world space, coloured)
+extern const char* const kSpriteVertex;  // particles and trails (world space, coloured)
 extern const char* const kSpriteFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -19,8 +19,12 @@ std::vector<SplineFollower*>& Registry() {
 }
 }  // namespace
 
-SplineFollower::SplineFollower() { Registry().push_back(this); }
-SplineFollower::~SplineFollower() { std::erase(Registry(), this); }
+SplineFollower::SplineFollower() {
+    Registry().push_back(this);
+}
+SplineFollower::~SplineFollower() {
+    std::erase(Registry(), this);
+}
 
 void SplineFollower::Reflect(core::Fields<SplineFollower>& f) {
     f.Field("points", &SplineFollower::points)
@@ -57,7 +61,9 @@ Vector3 SplineFollower::Point(float t) const {
     int i = std::min(static_cast<int>(std::floor(t)), segs - 1);
     float u = t - static_cast<float>(i);
     auto at = [&](int k) -> Vector3 {
-        if (closed) return points[static_cast<size_t>(((k % static_cast<int>(n)) + static_cast<int>(n)) % static_cast<int>(n))];
+        if (closed)
+            return points[static_cast<size_t>(((k % static_cast<int>(n)) + static_cast<int>(n)) %
+                                              static_cast<int>(n))];
         if (k < 0) return points[0] * 2.0f - points[1];
         if (k >= static_cast<int>(n)) return points[n - 1] * 2.0f - points[n - 2];
         return points[static_cast<size_t>(k)];
@@ -85,7 +91,9 @@ float SplineFollower::ParamAt(float distance) const {
     return (static_cast<float>(k - 1) + frac) / kStepsPerSegment;
 }
 
-Vector3 SplineFollower::Evaluate(float p) const { return Point(ParamAt(std::clamp(p, 0.0f, 1.0f) * length())); }
+Vector3 SplineFollower::Evaluate(float p) const {
+    return Point(ParamAt(std::clamp(p, 0.0f, 1.0f) * length()));
+}
 
 Vector3 SplineFollower::EvaluateDirection(float p) const {
     float len = length();
@@ -142,7 +150,9 @@ void SplineFollower::Update() {
                 p = std::clamp(p, 0.0f, 1.0f);
                 reachedEnd_ = true;
                 break;
-            case SplineWrap::Loop: p = p - std::floor(p); break;
+            case SplineWrap::Loop:
+                p = p - std::floor(p);
+                break;
             case SplineWrap::PingPong:
                 p = p > 1 ? 2 - p : -p;
                 direction_ = -direction_;

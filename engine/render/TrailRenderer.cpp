@@ -21,7 +21,9 @@ void TrailRenderer::Reflect(core::Fields<TrailRenderer>& f) {
         .Field("material", &TrailRenderer::materialRef);
 }
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+}
 
 void TrailRenderer::OnEnable() {
     Clear();
@@ -47,8 +49,10 @@ void TrailRenderer::PostUpdate() {
         return;
     }
     Point& last = points_.back();
-    if (Vector3::Distance(last.position, p) >= minVertexDistance) points_.push_back({p, now, false});
-    else if (points_.size() >= 2 && !last.segmentStart) last.position = p, last.born = now;
+    if (Vector3::Distance(last.position, p) >= minVertexDistance)
+        points_.push_back({p, now, false});
+    else if (points_.size() >= 2 && !last.segmentStart)
+        last.position = p, last.born = now;
 }
 
 void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& verts,
@@ -65,7 +69,8 @@ void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& 
             auto base = static_cast<uint32_t>(verts.size());
             for (size_t k = runStart; k < i; ++k) {
                 const Point& pt = points_[k];
-                Vector3 tangent = k + 1 < i ? points_[k + 1].position - pt.position : pt.position - points_[k - 1].position;
+                Vector3 tangent =
+                    k + 1 < i ? points_[k + 1].position - pt.position : pt.position - points_[k - 1].position;
                 Vector3 toCam = cameraPos - pt.position;
                 Vector3 side = Vector3::Cross(tangent, toCam);
                 side = side.Magnitude() > 1e-6f ? side.Normalized() : Vector3::up();

@@ -31,7 +31,8 @@ public:
     math::Vector3 GetPosition(int i) const { return points_[static_cast<size_t>(i)].position; }
 
     // Camera-facing strip vertices for a camera at `cameraPos`.
-    void BuildVertices(math::Vector3 cameraPos, std::vector<SpriteVertex>& verts, std::vector<uint32_t>& idx) const;
+    void BuildVertices(math::Vector3 cameraPos, std::vector<SpriteVertex>& verts,
+                       std::vector<uint32_t>& idx) const;
 
     void OnEnable() override;
     void OnDisable() override;

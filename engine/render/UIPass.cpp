@@ -37,8 +37,10 @@ void UIPass::Build(int width, int height) {
 namespace {
 
 void StraightBlend(bool premultiplied) {
-    if (premultiplied) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (premultiplied)
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Scissor(bool clipped, const math::Rect& r) {
@@ -65,7 +67,8 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     if (!list.vertices.empty())
-        buffer_.UploadUi(list.vertices.data(), list.vertices.size(), list.indices.data(), list.indices.size());
+        buffer_.UploadUi(list.vertices.data(), list.vertices.size(), list.indices.data(),
+                         list.indices.size());
     Matrix4x4 pixelsToNdc;
     pixelsToNdc.at(0, 0) = 2.0f / static_cast<float>(width);
     pixelsToNdc.at(1, 1) = 2.0f / static_cast<float>(height);
@@ -89,8 +92,9 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
             program_.SetInt("uPremultiplied", c.texture->premultiplied ? 1 : 0);
             StraightBlend(c.texture->premultiplied);
             buffer_.BindUi();
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(c.indexStart) * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(c.indexStart) * sizeof(uint32_t)));
             ++drawCalls;
             continue;
         }
@@ -138,7 +142,8 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
                 glEnable(GL_BLEND);
             }
         }
-        if (auto* ps = c.object->GetComponent<ParticleSystem>(); ps && ps->IsActiveAndEnabled() && ps->particleCount()) {
+        if (auto* ps = c.object->GetComponent<ParticleSystem>();
+            ps && ps->IsActiveAndEnabled() && ps->particleCount()) {
             std::vector<SpriteVertex> verts;
             std::vector<uint32_t> idx;
             const Matrix4x4& w = ps->transform().LocalToWorld();
@@ -153,8 +158,10 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
             p.SetInt("uHasTex", 0);
             p.SetInt("uRound", 1);
             const Material* m = ps->materialRef.get().get();
-            if (m && m->blend == BlendMode::Alpha) StraightBlend(false);
-            else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            if (m && m->blend == BlendMode::Alpha)
+                StraightBlend(false);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             ctx.sprites->DrawSprites(verts, idx);
             ++drawCalls;
         }

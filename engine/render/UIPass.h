@@ -37,7 +37,8 @@ public:
     // Draws the list built by Build; returns the number of commands, adds draws to `drawCalls`.
     int Draw(int width, int height, const Context& ctx, int& drawCalls);
     // Plain coloured triangles in screen pixels (the debug overlay).
-    void DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vector<uint32_t>& idx, int width, int height);
+    void DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vector<uint32_t>& idx, int width,
+                      int height);
 
 private:
     Program program_;

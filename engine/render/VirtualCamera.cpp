@@ -18,7 +18,9 @@ void VirtualCamera::Reflect(core::Fields<VirtualCamera>& f) {
         .Field("lookAt", &VirtualCamera::lookAt);
 }
 
-Vector3 VirtualCamera::position() const { return transform().position(); }
+Vector3 VirtualCamera::position() const {
+    return transform().position();
+}
 
 Quaternion VirtualCamera::rotation() const {
     if (core::Transform* t = lookAt.get()) {
@@ -33,12 +35,15 @@ void VirtualCamera::OnEnable() {
     live_.push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(live_, this); }
+void VirtualCamera::OnDisable() {
+    std::erase(live_, this);
+}
 
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : live_)
-        if (!best || v->priority > best->priority || (v->priority == best->priority && v->enabledOrder_ > best->enabledOrder_))
+        if (!best || v->priority > best->priority ||
+            (v->priority == best->priority && v->enabledOrder_ > best->enabledOrder_))
             best = v;
     return best;
 }
@@ -82,13 +87,20 @@ void CameraBrain::PostUpdate() {
     float t = std::clamp(blendElapsed_ / blendTime, 0.0f, 1.0f);
     float k = t;
     switch (blendStyle) {
-        case BlendStyle::EaseInOut: k = tween::Evaluate(tween::Ease::InOutSine, t); break;
-        case BlendStyle::EaseIn: k = tween::Evaluate(tween::Ease::InSine, t); break;
-        case BlendStyle::EaseOut: k = tween::Evaluate(tween::Ease::OutSine, t); break;
-        default: break;
+        case BlendStyle::EaseInOut:
+            k = tween::Evaluate(tween::Ease::InOutSine, t);
+            break;
+        case BlendStyle::EaseIn:
+            k = tween::Evaluate(tween::Ease::InSine, t);
+            break;
+        case BlendStyle::EaseOut:
+            k = tween::Evaluate(tween::Ease::OutSine, t);
+            break;
+        default:
+            break;
     }
-    Apply(Vector3::LerpUnclamped(fromPos_, live->position(), k), Quaternion::Slerp(fromRot_, live->rotation(), k),
-          fromFov_ + (live->fieldOfView - fromFov_) * k);
+    Apply(Vector3::LerpUnclamped(fromPos_, live->position(), k),
+          Quaternion::Slerp(fromRot_, live->rotation(), k), fromFov_ + (live->fieldOfView - fromFov_) * k);
     if (t >= 1) blending_ = false;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialTweens.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,6 +18,7 @@
 #include "engine/render/SplineFollower.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/tween/TweenManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace pw::test {
@@ -56,14 +56,16 @@ TEST(RenderPrimitives, EveryShapeHasOutwardNormalsClockwiseFacesAndItsSize) {
         int wrong = 0;
         for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
             uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], cc = mesh->indices[i + 2];
-            Vector3 face = Vector3::Cross(mesh->positions[b] - mesh->positions[a], mesh->positions[cc] - mesh->positions[a]);
+            Vector3 face = Vector3::Cross(mesh->positions[b] - mesh->positions[a],
+                                          mesh->positions[cc] - mesh->positions[a]);
             if (face.Magnitude() < 1e-7f) continue;
             if (Vector3::Dot(face, mesh->normals[a] + mesh->normals[b] + mesh->normals[cc]) < 0) ++wrong;
         }
         EXPECT_EQ(wrong, 0);
         if (c.shape.shape != PrimitiveShape::Torus) {
             for (size_t i = 0; i < mesh->positions.size(); ++i)
-                EXPECT_GE(Vector3::Dot(mesh->normals[i], mesh->positions[i]), -1e-4f) << "inward normal at " << i;
+                EXPECT_GE(Vector3::Dot(mesh->normals[i], mesh->positions[i]), -1e-4f)
+                    << "inward normal at " << i;
         }
     }
     auto plane = render::Primitives::Build({PrimitiveShape::Plane, {4, 1, 2}});
@@ -233,7 +235,8 @@ TEST_F(RenderComponents, TrailSwitchedBackOnAfterAJumpDrawsNoStreak) {
         float worst = 0;
         for (size_t i = 0; i + 2 < idx.size(); i += 3)
             for (int k = 0; k < 3; ++k)
-                worst = std::max(worst, Vector3::Distance(v[idx[i + k]].position, v[idx[i + (k + 1) % 3]].position));
+                worst = std::max(worst,
+                                 Vector3::Distance(v[idx[i + k]].position, v[idx[i + (k + 1) % 3]].position));
         return worst;
     };
     for (int i = 0; i < 10; ++i) {

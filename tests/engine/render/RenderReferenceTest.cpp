@@ -31,7 +31,9 @@ namespace {
 
 constexpr int kW = 270, kH = 480;
 
-std::string ReferencePath() { return std::string(PW_SOURCE_DIR) + "/tests/engine/render/reference/test_scene.png"; }
+std::string ReferencePath() {
+    return std::string(PW_SOURCE_DIR) + "/tests/engine/render/reference/test_scene.png";
+}
 
 render::MeshRenderer* Part(core::Scene& scene, const render::MeshShape& shape, Vector3 pos, Color color,
                            float outline = 0, Vector3 euler = {}) {
@@ -61,11 +63,13 @@ void BuildTestScene(core::Scene& scene) {
     Part(scene, {S::Plane, {20, 1, 20}}, {0, 0, 0}, Color(0.5f, 0.75f, 0.45f))->castShadows = false;
     Part(scene, {S::Box, {1.2f, 1.2f, 1.2f}}, {-1.6f, 0.6f, 0}, Color(1.0f, 0.45f, 0.35f), 0, {0, 30, 0});
     Part(scene, {S::Sphere, {1.3f, 1.3f, 1.3f}, 0, 32}, {0.1f, 0.65f, 1.0f}, Color(0.35f, 0.6f, 1.0f));
-    Part(scene, {S::Box, {1.0f, 1.0f, 1.0f}}, {0.8f, 0.5f, -2.0f}, Color(1.0f, 0.85f, 0.3f), 0.01f, {0, -25, 0});
+    Part(scene, {S::Box, {1.0f, 1.0f, 1.0f}}, {0.8f, 0.5f, -2.0f}, Color(1.0f, 0.85f, 0.3f), 0.01f,
+         {0, -25, 0});
 
     auto* canvasGo = scene.CreateGameObject("Canvas", nullptr, std::make_unique<ui::RectTransform>());
     canvasGo->AddComponent<ui::Canvas>();
-    auto* textGo = scene.CreateGameObject("Caption", &canvasGo->transform(), std::make_unique<ui::RectTransform>());
+    auto* textGo =
+        scene.CreateGameObject("Caption", &canvasGo->transform(), std::make_unique<ui::RectTransform>());
     auto* rt = static_cast<ui::RectTransform*>(&textGo->transform());
     rt->SetAnchors({0, 1}, {1, 1});
     rt->SetPivot({0.5f, 1});
@@ -150,13 +154,14 @@ TEST_F(RenderReference, TestSceneMatchesStoredImage) {
     }
     std::vector<uint8_t> ref;
     int w = 0, h = 0;
-    ASSERT_TRUE(render::ReadPng(ReferencePath(), ref, w, h)) << "missing reference " << ReferencePath()
-                                                             << " (PW_UPDATE_RENDER_REFERENCE=1 makes it)";
+    ASSERT_TRUE(render::ReadPng(ReferencePath(), ref, w, h))
+        << "missing reference " << ReferencePath() << " (PW_UPDATE_RENDER_REFERENCE=1 makes it)";
     ASSERT_EQ(w, kW);
     ASSERT_EQ(h, kH);
     Diff d = Compare(frame, ref);
     if (d.mean > 2.0 || d.far > 0.01) {
-        render::WritePng(std::filesystem::temp_directory_path().string() + "/pw_render_actual.png", frame, kW, kH, error);
+        render::WritePng(std::filesystem::temp_directory_path().string() + "/pw_render_actual.png", frame, kW,
+                         kH, error);
     }
     EXPECT_LE(d.mean, 2.0) << "mean channel difference; the frame is in the temp dir as pw_render_actual.png";
     EXPECT_LE(d.far, 0.01);
