@@ -43,7 +43,9 @@ const nlohmann::json& Largest(std::string& name) {
     static std::string bestName;
     if (bestName.empty()) {
         size_t most = 0;
-        for (const MiniGameInfo& e : MiniGamesInfo::Load()->miniGameInfos) {
+        std::optional<MiniGamesInfo> info = MiniGamesInfo::Load();
+        if (!info) return best;
+        for (const MiniGameInfo& e : info->miniGameInfos) {
             auto t = core::Assets::LoadJson("MiniGames/" + e.templateName);
             if (!t) continue;
             size_t n = t->dump().size();
