@@ -62,18 +62,12 @@ std::optional<std::string> Assets::LoadText(const std::string& path, const std::
 std::optional<nlohmann::json> Assets::LoadJson(const std::string& path) {
     auto text = LoadText(path, ".json");
     if (!text) return std::nullopt;
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        try {
-            (void)nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            Log::Error(path + ".json: not valid JSON (" + e.what() + ")");
-            return std::nullopt;
-        }
-        Log::Error(path + ".json: not valid JSON");
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(path + ".json: not valid JSON (" + e.what() + ")");
         return std::nullopt;
     }
-    return j;
 }
 
 }  // namespace pw::engine::core
