@@ -216,10 +216,10 @@ TEST_F(AnalyticsTest, AdaptersWithoutKeysNeverInitialiseAndSendNothing) {
     Step(3);
     EXPECT_FALSE(ga.IsInitialized());
     EXPECT_FALSE(fb.IsInitialized());
-    EXPECT_TRUE(Sdk("GameAnalytics").empty());
-    EXPECT_TRUE(Sdk("Facebook").empty());
     EXPECT_TRUE(Logged("GameAnalytics, Game Analytics game key or secret key not set canceling initialization."));
     EXPECT_TRUE(Logged("Facebook, Facebook app id not set canceling initialization."));
+    EXPECT_TRUE(Sdk("GameAnalytics").empty());
+    EXPECT_TRUE(Sdk("Facebook").empty());
 }
 
 TEST_F(AnalyticsTest, FacebookResumeAndFailedInit) {
