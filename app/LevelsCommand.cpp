@@ -1,13 +1,24 @@
 // `piecewise levels check [--assets DIR] [--no-play]`: checks every level of the catalogue (and any
 // template file no entry names), one line per level, and exits 1 when any of them fails.
+// `piecewise levels shot NAME --at SECONDS --out PNG [--assets DIR]`: plays one level headless with
+// the autoplayer and saves the frame at that time (offscreen GL), to look at a level.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/Game.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "game/BaseMiniGame.h"
 #include "puzzle/LevelCheck.h"
+#include "puzzle/LevelSandbox.h"
+#include "puzzle/RenderSettingsChanger.h"
 
 namespace pw::app {
 
@@ -17,13 +28,53 @@ namespace {
 
 const char* kUsage =
     "usage: piecewise levels check [--assets DIR] [--no-play]\n"
+    "       piecewise levels shot NAME --at SECONDS --out PNG [--assets DIR]\n"
     "  Builds every level template of the catalogue, checks its references, pieces, colliders,\n"
     "  layers, outline materials, order groups and ending, proves a tap order exists and plays the\n"
     "  level through headless. Prints one line per level; exits 1 when any level fails.\n"
     "  --no-play  skip the play-through\n";
 
+int Shot(const std::string& name, double at, const std::string& out) {
+    std::string error;
+    auto context = engine::render::OffscreenContext::Create(error);
+    if (!context) {
+        std::fprintf(stderr, "piecewise levels shot: no offscreen GL: %s\n", error.c_str());
+        return 2;
+    }
+    LevelSandbox box;
+    auto& renderer = box.engine().GetOrAddService<engine::render::Renderer>();
+    if (!renderer.InitGl(error)) {
+        std::fprintf(stderr, "piecewise levels shot: the renderer failed to start: %s\n", error.c_str());
+        return 2;
+    }
+    auto* changer = box.scene().CreateGameObject("RenderSettings")->AddComponent<RenderSettingsChanger>();
+    box.Step();
+    BaseMiniGame* level = box.Build(name);
+    if (!level) {
+        std::fprintf(stderr, "piecewise levels shot: '%s' has no level to play\n", name.c_str());
+        return 1;
+    }
+    changer->SetDefaultRenderSettings();
+    changer->ChangeRenderSettings(*level);
+    box.Prepare();
+    box.Start();
+    box.PlayToFinish(static_cast<float>(at - box.seconds()));
+    while (box.seconds() < at) box.Step();
+    renderer.RenderFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer.ReadPixels(rgba, w, h) || !engine::render::WritePng(out, rgba, w, h, error)) {
+        std::fprintf(stderr, "piecewise levels shot: cannot save '%s' %s\n", out.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("%s at %.2f s -> %s (%dx%d)\n", name.c_str(), box.seconds(), out.c_str(), w, h);
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     std::string assets;
+    std::string shotName, shotOut;
+    double shotAt = 3;
     bool play = true;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
@@ -32,8 +83,14 @@ int Run(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a == "check" && !check) {
+        if (a == "check" && !check && shotName.empty()) {
             check = true;
+        } else if (a == "shot" && !check && shotName.empty() && i + 1 < argc) {
+            shotName = argv[++i];
+        } else if (a == "--at" && i + 1 < argc) {
+            shotAt = std::atof(argv[++i]);
+        } else if (a == "--out" && i + 1 < argc) {
+            shotOut = argv[++i];
         } else if (a == "--assets" && i + 1 < argc) {
             assets = argv[++i];
         } else if (a == "--no-play") {
@@ -43,13 +100,14 @@ int Run(int argc, char** argv) {
             return 2;
         }
     }
-    if (!check) {
+    if (!check && (shotName.empty() || shotOut.empty())) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     engine::core::Application::SetHeadless(true);
     engine::core::Assets::SetRoot(assets.empty() ? DefaultAssetsDir() : assets);
     RegisterAllTypes();
+    if (!check) return Shot(shotName, shotAt, shotOut);
     std::string error;
     auto results = LevelCheck::CheckAll(play, error);
     if (!error.empty()) {

@@ -238,7 +238,7 @@ def frame(points, eye, look, fov, margin):
     rt = norm((f[2], 0, -f[0]))
     up = norm(cross(f, rt))
     tv = math.tan(math.radians(fov / 2)) * margin
-    th = tv * 9 / 16
+    th = tv * 9 / 16 * 1.1
     need = 0
     for p in points:
         d = sub(p, centre)
@@ -251,10 +251,10 @@ def corners(level, floating):
     pts = []
     for p in level.parts:
         c = level.floating(p) if floating else p.pos
-        h = max(p.size) / 2
-        for dx in (-h, h):
-            for dy in (-h, h):
-                for dz in (-h, h):
+        hx, hy, hz = (v / 2 for v in p.size)
+        for dx in (-hx, hx):
+            for dy in (-hy, hy):
+                for dz in (-hz, hz):
                     pts.append((c[0] + dx, c[1] + dy, c[2] + dz))
     return pts
 
@@ -276,10 +276,10 @@ def build(level):
                  "children": [reference_node(level, b, ids) for b in base]}
     cam = level.camera
     fov = cam.get("fov", 50)
-    eye, look = frame(corners(level, True), cam["eye"], cam["look"], fov, 0.82)
+    eye, look = frame(corners(level, True), cam["eye"], cam["look"], fov, 0.9)
     end_eye, end_look = cam.get("endEye", eye), cam.get("endLook", look)
     if level.ending != "car":
-        end_eye, end_look = frame(corners(level, False), end_eye, end_look, fov, 0.62)
+        end_eye, end_look = frame(corners(level, False), end_eye, end_look, fov, 0.75)
     children = [
         {"name": "Camera", "position": r(eye), "rotation": look_at(eye, look),
          "components": [{"type": "Camera", "fieldOfView": cam.get("fov", 50), "nearClipPlane": 0.3,
@@ -308,8 +308,9 @@ def build(level):
             "levelEndParticleSystem": "LevelEndFx", "mouseSensitivity": [25, 25]}
     kind = level.ending
     if level.env:
-        children.append(level.env)
-        game["levelEndEnvironment"] = level.env["name"]
+        env, marker = level.env
+        children += [env, marker]
+        game["levelEndEnvironment"] = env["name"]
         game["hasLevelEndEnvironment"] = kind != "car"
     if kind == "car":
         car = model_node(level, base[0])
@@ -667,9 +668,11 @@ def ship():
 
 
 def environment(name, final_y, children):
-    return {"name": name, "position": [0, -30, 0],
-            "components": [{"type": "LevelEndEnvironment", "finalTransform": name + "/" + name + "Final"}],
-            "children": [{"name": name + "Final", "position": [0, final_y + 30, 0]}] + children}
+    """Scenery parked out of sight below the level, and its marker beside it where it slides to."""
+    env = {"name": name, "position": [0, -30, 0],
+           "components": [{"type": "LevelEndEnvironment", "finalTransform": name + "Final"}],
+           "children": children}
+    return env, {"name": name + "Final", "position": [0, final_y, 0]}
 
 
 def deco(name, shape, size, color, pos, rot=(0, 0, 0), radius=0.1):
