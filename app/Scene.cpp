@@ -14,6 +14,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
+#include "widgets/WidgetTypes.h"
 
 namespace pw::app {
 
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     Tandrel::MarketingSDK::Core::RegisterMarketingTypes();
     RegisterGameTypes();
     RegisterPuzzleTypes();
+    Tandrel::UI::Widgets::RegisterWidgetTypes();
 }
 
 }  // namespace pw::app
