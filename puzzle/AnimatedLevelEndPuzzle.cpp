@@ -16,4 +16,6 @@ void AnimatedLevelEndPuzzle::StartDancing() {
     if (render::Animator* a = animatorController.get()) a->SetTrigger(Dance);
 }
 
-void AnimatedLevelEndPuzzle::GoToFinalHeight() { tween::Transforms::LocalMoveY(transform(), finalY, 1.0f); }
+void AnimatedLevelEndPuzzle::GoToFinalHeight() {
+    tween::Transforms::LocalMoveY(transform(), finalY, 1.0f);
+}

@@ -15,6 +15,6 @@ public:
 
     static void Reflect(pw::engine::core::Fields<AnimatedLevelEndPuzzle>& f);
 
-    void StartDancing();    // sets the "Dance" trigger
-    void GoToFinalHeight(); // local Y to finalY in 1 s
+    void StartDancing();     // sets the "Dance" trigger
+    void GoToFinalHeight();  // local Y to finalY in 1 s
 };

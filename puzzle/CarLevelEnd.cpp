@@ -14,7 +14,9 @@ using tween::Ease;
 namespace Transforms = tween::Transforms;
 using Game = MiniGame::TestMiniGame::ExplodedPuzzleMiniGame;
 
-void CarLevelEnd::Reflect(core::Fields<CarLevelEnd>& f) { f.Field("referenceCar", &CarLevelEnd::referenceCar); }
+void CarLevelEnd::Reflect(core::Fields<CarLevelEnd>& f) {
+    f.Field("referenceCar", &CarLevelEnd::referenceCar);
+}
 
 void CarLevelEnd::LevelEndSequence(Puzzle* actualPuzzle, std::function<void()> action) {
     Ref<Puzzle> puzzle(actualPuzzle);
@@ -29,7 +31,8 @@ void CarLevelEnd::LevelEndSequence(Puzzle* actualPuzzle, std::function<void()> a
                 return;
             }
             Game* game = Game::instance.get();
-            if (game && game->levelEndEnvironment) p->transform().SetParent(&game->levelEndEnvironment->transform(), true);
+            if (game && game->levelEndEnvironment)
+                p->transform().SetParent(&game->levelEndEnvironment->transform(), true);
             core::Transform& target = car->transform();
             Transforms::Move(p->transform(), target.position(), 0.5f).SetEase(Ease::Linear);
             Transforms::Rotate(p->transform(), target.rotation(), 0.5f).SetEase(Ease::Linear);
@@ -42,7 +45,12 @@ void CarLevelEnd::LevelEndSequence(Puzzle* actualPuzzle, std::function<void()> a
                         follower->gameObject().SetActive(true);
                         follower->followSpeed = 15.0f;
                     }
-                    gameObject().scene().delayedCalls().Schedule(1.0f, [action] { if (action) action(); }, this, true);
+                    gameObject().scene().delayedCalls().Schedule(
+                        1.0f,
+                        [action] {
+                            if (action) action();
+                        },
+                        this, true);
                 });
         },
         this, true);

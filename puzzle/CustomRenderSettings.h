@@ -50,8 +50,16 @@ struct CustomRenderSettings {
     static void Reflect(pw::engine::core::Fields<CustomRenderSettings>& f);
 
     bool IsFogLinear() const { return customFog.enabled && customFog.fogMode == 1; }
-    bool IsFogExponential() const { return customFog.enabled && (customFog.fogMode == 2 || customFog.fogMode == 3); }
-    bool IsSourceSkybox() const { return customLightningColor.enabled && customLightningColor.lightningSource == 0; }
-    bool IsSourceTrilight() const { return customLightningColor.enabled && customLightningColor.lightningSource == 1; }
-    bool IsSourceFlat() const { return customLightningColor.enabled && customLightningColor.lightningSource == 3; }
+    bool IsFogExponential() const {
+        return customFog.enabled && (customFog.fogMode == 2 || customFog.fogMode == 3);
+    }
+    bool IsSourceSkybox() const {
+        return customLightningColor.enabled && customLightningColor.lightningSource == 0;
+    }
+    bool IsSourceTrilight() const {
+        return customLightningColor.enabled && customLightningColor.lightningSource == 1;
+    }
+    bool IsSourceFlat() const {
+        return customLightningColor.enabled && customLightningColor.lightningSource == 3;
+    }
 };

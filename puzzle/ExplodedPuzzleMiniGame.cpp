@@ -44,7 +44,9 @@ void ExplodedPuzzleMiniGame::Reflect(core::Fields<ExplodedPuzzleMiniGame>& f) {
         .Field("mouseSensitivity", &ExplodedPuzzleMiniGame::mouseSensitivity);
 }
 
-void ExplodedPuzzleMiniGame::OnCreate() { instance = this; }
+void ExplodedPuzzleMiniGame::OnCreate() {
+    instance = this;
+}
 
 void ExplodedPuzzleMiniGame::SubscribeEvents() {
     UnsubscribeEvents();
@@ -70,9 +72,11 @@ void ExplodedPuzzleMiniGame::OnMiniGamePrepare() {
     SubscribeEvents();
     if (auto* v = levelendVCam.get()) v->SetPriority(0);
     if (auto* v = gameplayVCam.get()) v->SetPriority(1);
-    if (core::Camera* cam = miniGameCamera.get()) _cameraController = cam->gameObject().GetComponent<CameraController>();
+    if (core::Camera* cam = miniGameCamera.get())
+        _cameraController = cam->gameObject().GetComponent<CameraController>();
     if (!referencePuzzle || !actualPuzzle) {
-        Log::Error("Exploded puzzle level '" + gameObject().Name() + "' lacks its reference or actual puzzle.");
+        Log::Error("Exploded puzzle level '" + gameObject().Name() +
+                   "' lacks its reference or actual puzzle.");
         return;
     }
     referencePuzzle->GetPuzzlePieces();
@@ -99,7 +103,8 @@ void ExplodedPuzzleMiniGame::Update() {
         if (_pressBeganOverUI) return;
         physics::RaycastHit hit;
         PuzzlePiece* piece = nullptr;
-        if (InputHandler::RaycastWithMousePosition(hit, 30.0f, static_cast<uint32_t>(puzzlePieceLayer)) && hit.collider)
+        if (InputHandler::RaycastWithMousePosition(hit, 30.0f, static_cast<uint32_t>(puzzlePieceLayer)) &&
+            hit.collider)
             piece = hit.collider->gameObject().GetComponent<PuzzlePiece>();
         if (piece && CanClick) {
             clickedPuzzlePiece = piece;
@@ -115,7 +120,8 @@ void ExplodedPuzzleMiniGame::Update() {
     if (InputHandler::GetMouseButton() && !_clickedThePiece && !_pressBeganOverUI) {
         float dpi = core::Screen::dpi();
         if (!(dpi > 0)) dpi = kFallbackDpi;
-        float yaw = puzzle->transform().localEulerAngles().y - (pointer.x - startPos.x) * (mouseSensitivity.x / dpi);
+        float yaw =
+            puzzle->transform().localEulerAngles().y - (pointer.x - startPos.x) * (mouseSensitivity.x / dpi);
         puzzle->transform().SetLocalEulerAngles({0, yaw, 0});
         startPos = {pointer.x, pointer.y};
     }
@@ -145,7 +151,8 @@ void ExplodedPuzzleMiniGame::PlayTheLevelEndSequence() {
     if (hasLevelEndEnvironment)
         if (LevelEndEnvironment* env = levelEndEnvironment.get()) env->GoToFinalTransform();
     if (actualPuzzleMoveDownOnLevelEnd)
-        if (Puzzle* p = actualPuzzle.get()) tween::Transforms::LocalMoveY(p->transform(), actualPuzzleFinalY, 1.0f);
+        if (Puzzle* p = actualPuzzle.get())
+            tween::Transforms::LocalMoveY(p->transform(), actualPuzzleFinalY, 1.0f);
     if (auto* v = levelendVCam.get()) v->SetPriority(1);
     if (auto* v = gameplayVCam.get()) v->SetPriority(0);
     OnCloseSlider.Raise();
@@ -153,7 +160,8 @@ void ExplodedPuzzleMiniGame::PlayTheLevelEndSequence() {
 }
 
 void ExplodedPuzzleMiniGame::OnSliderValueChanged(float previousValue, float value) {
-    if (Puzzle* p = actualPuzzle.get()) p->transform().Rotate(math::Vector3::up(), (value - previousValue) * 360.0f);
+    if (Puzzle* p = actualPuzzle.get())
+        p->transform().Rotate(math::Vector3::up(), (value - previousValue) * 360.0f);
 }
 
 }  // namespace MiniGame::TestMiniGame

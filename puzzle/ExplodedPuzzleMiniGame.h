@@ -29,16 +29,16 @@ public:
     template <class T>
     using Ref = pw::engine::core::Ref<T>;
 
-    static inline bool _isPlayedParticle = false;                     // global
-    static inline Ref<ExplodedPuzzleMiniGame> instance;               // global
+    static inline bool _isPlayedParticle = false;        // global
+    static inline Ref<ExplodedPuzzleMiniGame> instance;  // global
     CustomRenderSettings renderSettings;
     Ref<Puzzle> referencePuzzle;
     Ref<Puzzle> actualPuzzle;
     Ref<pw::engine::render::VirtualCamera> levelendVCam;
     Ref<pw::engine::render::VirtualCamera> gameplayVCam;
-    static inline Ref<PuzzlePiece> clickedPuzzlePiece;                // global
-    static inline bool checkPuzzlePieceCollision = true;              // global
-    int puzzlePieceLayer = 0;                                         // layer mask
+    static inline Ref<PuzzlePiece> clickedPuzzlePiece;    // global
+    static inline bool checkPuzzlePieceCollision = true;  // global
+    int puzzlePieceLayer = 0;                             // layer mask
     Ref<pw::engine::core::Transform> levelEndVerticalParent;
     Ref<pw::engine::render::ParticleSystem> levelEndParticleSystem;
     bool hasAnimatedLevelEndModel = false;
@@ -51,12 +51,12 @@ public:
     std::vector<Ref<PuzzlePiece>> orderedPuzzlePieces;
     bool isCarLevel = false;
     Ref<CarLevelEnd> carLevelEnd;
-    static inline bool CanClick = false;                              // global
+    static inline bool CanClick = false;  // global
     Ref<CameraController> _cameraController;
     pw::engine::math::Vector2 mouseSensitivity{25, 25};
     pw::engine::math::Vector2 startPos{};
     bool _clickedThePiece = false;
-    static inline bool listenInput = false;                           // global
+    static inline bool listenInput = false;  // global
 
     pw::engine::core::Event<> OnTestRequested;
     pw::engine::core::Event<> OnCloseSlider;

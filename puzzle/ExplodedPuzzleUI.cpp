@@ -7,8 +7,9 @@ using namespace pw::engine;
 using MiniGame::TestMiniGame::ExplodedPuzzleMiniGame;
 
 void ExplodedPuzzleUI::Reflect(core::Fields<ExplodedPuzzleUI>& f) {
-    f.Base<BaseMiniGameUI>().Field("slider", &ExplodedPuzzleUI::slider).Field("isSliderActive",
-                                                                              &ExplodedPuzzleUI::isSliderActive);
+    f.Base<BaseMiniGameUI>()
+        .Field("slider", &ExplodedPuzzleUI::slider)
+        .Field("isSliderActive", &ExplodedPuzzleUI::isSliderActive);
 }
 
 void ExplodedPuzzleUI::OnPrepareMiniGame(BaseMiniGame* miniGame) {

@@ -38,7 +38,8 @@ public:
     ErrorCapture() : level_(core::Log::ConsoleLevel()) {
         core::Log::SetConsoleLevel(core::LogLevel::None);
         id_ = core::Trace::AddListener([this](const core::TraceFields& r) {
-            if (r.value("kind", "") == "log" && r.value("level", "") == "error") lines.push_back(r.value("text", ""));
+            if (r.value("kind", "") == "log" && r.value("level", "") == "error")
+                lines.push_back(r.value("text", ""));
         });
     }
     ~ErrorCapture() {
@@ -58,7 +59,9 @@ bool Inside(const core::Transform& t, const core::Transform& ancestor) {
     return false;
 }
 
-std::string NameOf(const core::Component& c) { return c.gameObject().Name(); }
+std::string NameOf(const core::Component& c) {
+    return c.gameObject().Name();
+}
 
 void CheckPieces(Game& game, Puzzle& actual, Puzzle& reference, std::vector<std::string>& faults) {
     std::set<std::string> names;
@@ -68,10 +71,12 @@ void CheckPieces(Game& game, Puzzle& actual, Puzzle& reference, std::vector<std:
     for (auto& ref : reference.puzzlePieces) {
         if (!ref) continue;
         if (!ref->gameObject().GetComponents<physics::Collider>().empty())
-            faults.push_back("reference piece '" + NameOf(*ref) + "' has a collider; the reference copy must have none");
+            faults.push_back("reference piece '" + NameOf(*ref) +
+                             "' has a collider; the reference copy must have none");
         for (auto* mr : ref->gameObject().GetComponentsInChildren<render::MeshRenderer>())
             if (mr->enabled()) {
-                faults.push_back("reference piece '" + NameOf(*ref) + "' is drawn; the reference copy must stay hidden");
+                faults.push_back("reference piece '" + NameOf(*ref) +
+                                 "' is drawn; the reference copy must stay hidden");
                 break;
             }
     }
@@ -120,7 +125,8 @@ void CheckOrder(Puzzle& actual, std::vector<std::string>& faults) {
     for (size_t g = 0; g < values.size(); ++g)
         for (auto& p : values[g].puzzlePiecesFromList)
             if (!p || !Inside(p->transform(), actual.transform()))
-                faults.push_back("order group " + std::to_string(g) + " lists something that is not a piece of the puzzle");
+                faults.push_back("order group " + std::to_string(g) +
+                                 " lists something that is not a piece of the puzzle");
 }
 
 void CheckEndings(Game& game, Puzzle& actual, Puzzle& reference, LevelCheckResult& out) {
@@ -159,16 +165,22 @@ void CheckEndings(Game& game, Puzzle& actual, Puzzle& reference, LevelCheckResul
             float y = p->transform().position().y;
             for (auto& r : reference.puzzlePieces)
                 if (r && r->pieceID == p->pieceID) y = r->transform().position().y;
-            if (y < lastY) faults.push_back("the vertical ending's pieces are not listed bottom first ('" + NameOf(*p) + "')");
+            if (y < lastY)
+                faults.push_back("the vertical ending's pieces are not listed bottom first ('" + NameOf(*p) +
+                                 "')");
             lastY = y;
         }
     } else if (game.isCarLevel) {
         out.ending = "car";
         CarLevelEnd* car = game.carLevelEnd.get();
-        if (!car || !car->referenceCar) faults.push_back("isCarLevel is set but the drivable car is missing");
-        else if (car->referenceCar->gameObject().activeSelf()) faults.push_back("the drivable car is not hidden");
-        else if (car->referenceCar->points.size() < 2) faults.push_back("the drivable car has no path");
-        if (!game.levelEndEnvironment) faults.push_back("a car level needs a levelEndEnvironment to drive in");
+        if (!car || !car->referenceCar)
+            faults.push_back("isCarLevel is set but the drivable car is missing");
+        else if (car->referenceCar->gameObject().activeSelf())
+            faults.push_back("the drivable car is not hidden");
+        else if (car->referenceCar->points.size() < 2)
+            faults.push_back("the drivable car has no path");
+        if (!game.levelEndEnvironment)
+            faults.push_back("a car level needs a levelEndEnvironment to drive in");
     }
 }
 
@@ -195,7 +207,9 @@ void CheckPuzzleLevel(LevelSandbox& box, Game& game, LevelCheckResult& out, bool
 
     std::vector<SolverPiece> pieces;
     for (auto& p : actual->puzzlePieces)
-        if (p) pieces.push_back({NameOf(*p), p->pieceID, p->targetPuzzlePieceID, p->isStable, p->canSnapEvenTargetIsSnapped});
+        if (p)
+            pieces.push_back(
+                {NameOf(*p), p->pieceID, p->targetPuzzlePieceID, p->isStable, p->canSnapEvenTargetIsSnapped});
     SolverResult plan = PuzzleSolver::Solve(pieces);
     for (auto& f : plan.faults) faults.push_back(f);
     out.solutionLength = static_cast<int>(plan.moves.size());
@@ -208,8 +222,9 @@ void CheckPuzzleLevel(LevelSandbox& box, Game& game, LevelCheckResult& out, bool
     if (!box.PlayToFinish(kPlayLimit)) {
         int mounted = 0;
         for (auto& p : actual->puzzlePieces) mounted += p && p->pieceState == PieceState::Mounted ? 1 : 0;
-        faults.push_back("the autoplayer did not finish it in " + std::to_string(static_cast<int>(kPlayLimit)) +
-                         " s (" + std::to_string(mounted) + " pieces mounted, " +
+        faults.push_back("the autoplayer did not finish it in " +
+                         std::to_string(static_cast<int>(kPlayLimit)) + " s (" + std::to_string(mounted) +
+                         " pieces mounted, " +
                          std::to_string(box.autoplayer() ? box.autoplayer()->tapsMade() : 0) + " taps" +
                          (errors.empty() ? std::string() : "; " + errors.front()) + ")");
         return;
@@ -226,7 +241,8 @@ std::string LevelCheckResult::Line() const {
     if (!ok) return line + "  " + reason;
     if (testLevel) return line + "  test level: box and cube layer set";
     char tail[160];
-    std::snprintf(tail, sizeof tail, "  %2d pieces, solved in %d taps, %s ending", pieces, solutionLength, ending.c_str());
+    std::snprintf(tail, sizeof tail, "  %2d pieces, solved in %d taps, %s ending", pieces, solutionLength,
+                  ending.c_str());
     line += tail;
     if (secondsToFinish > 0) {
         std::snprintf(tail, sizeof tail, ", played through in %.1f s", secondsToFinish);
@@ -267,7 +283,8 @@ LevelCheckResult LevelCheck::CheckTemplate(int levelId, const std::string& templ
             out.faults.push_back("the root's mini-game is of no kind this game plays");
         }
     }
-    if (out.faults.empty() && !errors.lines.empty()) out.faults.push_back("error while playing: " + errors.lines.front());
+    if (out.faults.empty() && !errors.lines.empty())
+        out.faults.push_back("error while playing: " + errors.lines.front());
     out.ok = out.faults.empty();
     if (!out.ok) {
         out.reason = out.faults.front();
@@ -283,7 +300,8 @@ std::vector<LevelCheckResult> LevelCheck::CheckAll(bool playThrough, std::string
         ErrorCapture errors;
         info = MiniGamesInfo::Load();
         if (!info) {
-            error = errors.lines.empty() ? "the catalogue MiniGamesInfo cannot be read" : errors.lines.front();
+            error =
+                errors.lines.empty() ? "the catalogue MiniGamesInfo cannot be read" : errors.lines.front();
             return results;
         }
     }
@@ -295,7 +313,8 @@ std::vector<LevelCheckResult> LevelCheck::CheckAll(bool playThrough, std::string
     std::error_code ec;
     std::vector<std::string> loose;
     for (auto& f : std::filesystem::directory_iterator(core::Assets::Root() / "MiniGames", ec))
-        if (f.path().extension() == ".json" && !named.count(f.path().stem().string())) loose.push_back(f.path().stem().string());
+        if (f.path().extension() == ".json" && !named.count(f.path().stem().string()))
+            loose.push_back(f.path().stem().string());
     std::sort(loose.begin(), loose.end());
     for (const std::string& name : loose) results.push_back(CheckTemplate(-1, name, playThrough));
     return results;

@@ -13,9 +13,9 @@ struct LevelCheckResult {
     bool testLevel = false;
     int pieces = 0;
     int solutionLength = 0;
-    std::string ending;          // "car", "burger", "dance", "replay"
-    float secondsToFinish = 0;   // of the play-through
-    std::string reason;          // the first fault when not ok
+    std::string ending;         // "car", "burger", "dance", "replay"
+    float secondsToFinish = 0;  // of the play-through
+    std::string reason;         // the first fault when not ok
     std::vector<std::string> faults;
 
     std::string Line() const;
@@ -23,7 +23,8 @@ struct LevelCheckResult {
 
 class LevelCheck {
 public:
-    static LevelCheckResult CheckTemplate(int levelId, const std::string& templateName, bool playThrough = true);
+    static LevelCheckResult CheckTemplate(int levelId, const std::string& templateName,
+                                          bool playThrough = true);
     // Every catalogue entry in order, then every template file under MiniGames/ that no entry names.
     // `error` is set (and nothing checked) when the catalogue cannot be read.
     static std::vector<LevelCheckResult> CheckAll(bool playThrough, std::string& error);

@@ -45,9 +45,13 @@ BaseMiniGame* LevelSandbox::Build(const nlohmann::json& tmpl, const std::string&
     return level();
 }
 
-BaseMiniGame* LevelSandbox::level() const { return root_ ? root_->GetComponent<BaseMiniGame>() : nullptr; }
+BaseMiniGame* LevelSandbox::level() const {
+    return root_ ? root_->GetComponent<BaseMiniGame>() : nullptr;
+}
 
-Game* LevelSandbox::puzzleLevel() const { return dynamic_cast<Game*>(level()); }
+Game* LevelSandbox::puzzleLevel() const {
+    return dynamic_cast<Game*>(level());
+}
 
 void LevelSandbox::Prepare() {
     BaseMiniGame* l = level();
@@ -65,7 +69,9 @@ void LevelSandbox::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->Step(kStep);
 }
 
-double LevelSandbox::seconds() const { return core::Time::timeAsDouble(); }
+double LevelSandbox::seconds() const {
+    return core::Time::timeAsDouble();
+}
 
 bool LevelSandbox::PlayToFinish(float maxSeconds) {
     if (!autoplayer_) {

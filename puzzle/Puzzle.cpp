@@ -7,10 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Transforms.h"
+#include "puzzle/AnimatedLevelEndPuzzle.h"
 #include "puzzle/CarLevelEnd.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/LevelEndEnvironment.h"
-#include "puzzle/AnimatedLevelEndPuzzle.h"
 
 using namespace pw::engine;
 using core::Log;
@@ -25,7 +25,9 @@ void Puzzle::Reflect(core::Fields<Puzzle>& f) {
     f.Field("order", &Puzzle::order);
 }
 
-void Puzzle::OnCreate() { order.OnAfterDeserialize(); }
+void Puzzle::OnCreate() {
+    order.OnAfterDeserialize();
+}
 
 void Puzzle::GetPuzzlePieces() {
     puzzlePieces.clear();
@@ -65,7 +67,8 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
         for (auto& p : puzzlePieces)
             for (auto& r : referencePuzzle->puzzlePieces)
                 if (p && r && r->pieceID == p->pieceID)
-                    p->SetTargetLocalPoisition(r->transform().localPosition(), r->transform().localEulerAngles());
+                    p->SetTargetLocalPoisition(r->transform().localPosition(),
+                                               r->transform().localEulerAngles());
 
     // The flag counts only what is mounted now, whatever the level file says.
     for (auto& p : puzzlePieces)
@@ -74,7 +77,8 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
     std::vector<PuzzlePiece*> target(puzzlePieces.size(), nullptr);
     for (size_t i = 0; i < puzzlePieces.size(); ++i)
         for (auto& t : puzzlePieces)
-            if (puzzlePieces[i] && t && puzzlePieces[i]->targetPuzzlePieceID == t->pieceID) target[i] = t.get();
+            if (puzzlePieces[i] && t && puzzlePieces[i]->targetPuzzlePieceID == t->pieceID)
+                target[i] = t.get();
     auto indexOf = [&](PuzzlePiece* p) {
         for (size_t i = 0; i < puzzlePieces.size(); ++i)
             if (puzzlePieces[i].get() == p) return static_cast<int>(i);
@@ -103,8 +107,8 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
             }
         }
         if (cycle) {
-            Log::Error("Puzzle piece '" + p->gameObject().Name() + "' targets itself through its chain of targets; " +
-                       "it stays where it is.");
+            Log::Error("Puzzle piece '" + p->gameObject().Name() +
+                       "' targets itself through its chain of targets; " + "it stays where it is.");
             continue;
         }
         p->Initialize(target[i]);
@@ -113,7 +117,9 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
         if (p) p->LevelBeginningFakeMount();
 }
 
-void Puzzle::PuzzleStart() { StartRoutine(LevelBeginningOpenningRoutine()); }
+void Puzzle::PuzzleStart() {
+    StartRoutine(LevelBeginningOpenningRoutine());
+}
 
 const PuzzlePieceList* Puzzle::Group(int index) const {
     auto it = order.Entries().find(index);
@@ -214,9 +220,11 @@ void Puzzle::LevelEndVerticalAnimation(float finalY) {
     float d = 0.075f;
     for (int i = 0; i < n; ++i) {
         if (PuzzlePiece* p = list[i].get()) {
-            Transforms::LocalMoveY(p->transform(), p->_levelEndInitialPos.y + static_cast<float>(n - 1 - i) * 0.03f, d)
+            Transforms::LocalMoveY(p->transform(),
+                                   p->_levelEndInitialPos.y + static_cast<float>(n - 1 - i) * 0.03f, d)
                 .SetEase(Ease::InCubic);
-            Transforms::LocalRotate(p->transform(), math::Vector3(0, 0, static_cast<float>(n - 1 - i) * 4.0f), 0.25f)
+            Transforms::LocalRotate(p->transform(), math::Vector3(0, 0, static_cast<float>(n - 1 - i) * 4.0f),
+                                    0.25f)
                 .SetEase(Ease::Linear);
         }
         d += 0.075f;
@@ -229,8 +237,10 @@ void Puzzle::LevelEndVerticalAnimation(float finalY) {
             float back = 0.075f;
             for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
                 if (PuzzlePiece* p = list[i].get()) {
-                    Transforms::LocalMoveY(p->transform(), p->_levelEndInitialPos.y, back).SetEase(Ease::InCubic);
-                    Transforms::LocalRotate(p->transform(), math::Vector3(0, 0, 0), 0.25f).SetEase(Ease::Linear);
+                    Transforms::LocalMoveY(p->transform(), p->_levelEndInitialPos.y, back)
+                        .SetEase(Ease::InCubic);
+                    Transforms::LocalRotate(p->transform(), math::Vector3(0, 0, 0), 0.25f)
+                        .SetEase(Ease::Linear);
                 }
                 back += 0.075f;
             }

@@ -42,7 +42,8 @@ uint32_t PieceMask() {
 }
 
 bool OnScreen(Vector3 p) {
-    return p.z > 0 && p.x >= 1 && p.y >= 1 && p.x <= core::Screen::width() - 1 && p.y <= core::Screen::height() - 1;
+    return p.z > 0 && p.x >= 1 && p.y >= 1 && p.x <= core::Screen::width() - 1 &&
+           p.y <= core::Screen::height() - 1;
 }
 
 physics::Collider* HitAt(core::Camera& cam, Vector2 screen, uint32_t mask) {
@@ -58,7 +59,7 @@ std::optional<Vector2> EmptyPoint(bool preferLow) {
     core::Camera* cam = TapCamera();
     float w = static_cast<float>(core::Screen::width()), h = static_cast<float>(core::Screen::height());
     std::vector<Vector2> tries = {{0.5f * w, 0.22f * h}, {0.2f * w, 0.3f * h}, {0.2f * w, 0.7f * h},
-                                  {0.5f * w, 0.8f * h}, {0.1f * w, 0.5f * h}, {0.5f * w, 0.12f * h}};
+                                  {0.5f * w, 0.8f * h},  {0.1f * w, 0.5f * h}, {0.5f * w, 0.12f * h}};
     if (!preferLow) std::swap(tries[0], tries[3]);
     for (Vector2 p : tries)
         if (!cam || !HitAt(*cam, p, PieceMask())) return p;
@@ -171,8 +172,8 @@ void PuzzleAutoplayer::Update() {
     }
     SolverResult plan = PuzzleSolver::Solve(pieces, mounted);
     if (!plan.solvable || plan.moves.empty()) {
-        Log::Error("Autoplay finds no tap order for '" + game->gameObject().Name() + "': " +
-                   (plan.faults.empty() ? std::string("nothing to tap") : plan.faults[0]));
+        Log::Error("Autoplay finds no tap order for '" + game->gameObject().Name() +
+                   "': " + (plan.faults.empty() ? std::string("nothing to tap") : plan.faults[0]));
         SetEnabled(false);
         return;
     }
@@ -181,7 +182,8 @@ void PuzzleAutoplayer::Update() {
         if (p && p->gameObject().Name() == pieces[plan.moves[0].piece].name) next = p.get();
     if (!next) return;
     if (next == _lastTapped.get() && ++_repeats > 8) {
-        Log::Error("Autoplay: piece '" + next->gameObject().Name() + "' does not stay mounted (sent back each time).");
+        Log::Error("Autoplay: piece '" + next->gameObject().Name() +
+                   "' does not stay mounted (sent back each time).");
         SetEnabled(false);
         return;
     }

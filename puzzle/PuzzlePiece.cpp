@@ -62,8 +62,10 @@ void PuzzlePiece::SetOutlineWidth(float width) {
 }
 
 void PuzzlePiece::Initialize(PuzzlePiece* target) {
-    if (!wantedPuzzlePieces.empty()) _isWantingOtherPieces = true;
-    else isAllWantedPiecesMounted = true;
+    if (!wantedPuzzlePieces.empty())
+        _isWantingOtherPieces = true;
+    else
+        isAllWantedPiecesMounted = true;
     targetPuzzlePiece = target;
     _childPuzzlePieces.assign(1, Ref<PuzzlePiece>(this));
     _renderer = gameObject().GetComponent<render::MeshRenderer>();
@@ -77,8 +79,8 @@ void PuzzlePiece::Initialize(PuzzlePiece* target) {
     _isRotationOnMounting = !SameAngles(_defaultLocalRotation, _targetLocalRotation);
     _targetParent = &target->transform();
     if (_copyObject) gameObject().scene().Destroy(_copyObject.get());
-    core::GameObject* copy =
-        gameObject().scene().CreateGameObject(gameObject().Name() + " _fakeTargetParentObject", _defaultParent.get());
+    core::GameObject* copy = gameObject().scene().CreateGameObject(
+        gameObject().Name() + " _fakeTargetParentObject", _defaultParent.get());
     copy->transform().SetLocalPosition(_defaultLocalPosition);
     copy->transform().SetLocalRotation(math::Quaternion::identity());
     copy->transform().SetLocalScale(transform().localScale());
@@ -138,9 +140,10 @@ void PuzzlePiece::MountThePiece() {
     transform().SetParent(_targetParent.get(), true);
     TrailsTo(true);
     StartFlight();
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(_mountingEaseType));
     _pieceMovementSequence.Append(
-        Transforms::LocalRotate(transform(), _targetLocalRotation, TurnDuration()).SetEase(_mountingEaseType));
+        Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(_mountingEaseType));
+    _pieceMovementSequence.Append(Transforms::LocalRotate(transform(), _targetLocalRotation, TurnDuration())
+                                      .SetEase(_mountingEaseType));
     _pieceMovementSequence.OnComplete([this] { OnMountCompleted(); });
 }
 
@@ -153,7 +156,8 @@ void PuzzlePiece::DismountThePiece() {
     StartFlight();
     _pieceMovementSequence.Append(
         Transforms::LocalRotate(transform(), _defaultLocalRotation, TurnDuration()).SetEase(Ease::Linear));
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
+    _pieceMovementSequence.Append(
+        Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
     _pieceMovementSequence.OnComplete([this] { OnDismountCompleted(); });
 }
 
@@ -166,13 +170,15 @@ void PuzzlePiece::GitGelOnFail() {
     transform().SetParent(fake ? &fake->transform() : _defaultParent.get(), true);
     TrailsTo(true);
     StartFlight();
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(Ease::Linear));
+    _pieceMovementSequence.Append(
+        Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(Ease::Linear));
     _pieceMovementSequence.AppendCallback([this] {
         if (_isCollidedWithOtherPiece) return;
         transform().SetParent(_defaultParent.get(), true);
         TrailsTo(false);
     });
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
+    _pieceMovementSequence.Append(
+        Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
     _pieceMovementSequence.OnComplete([this] {
         if (_isCollidedWithOtherPiece) return;
         Game::CanClick = true;
@@ -203,7 +209,8 @@ void PuzzlePiece::OpenningToDefault(float speed) {
     StartFlight();
     _pieceMovementSequence.Append(
         Transforms::LocalRotate(transform(), _defaultLocalRotation, TurnDuration()).SetEase(Ease::Linear));
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _defaultLocalPosition, speed).SetEase(Ease::Linear));
+    _pieceMovementSequence.Append(
+        Transforms::LocalMove(transform(), _defaultLocalPosition, speed).SetEase(Ease::Linear));
     _pieceMovementSequence.SetEase(Ease::Linear);
 }
 
@@ -252,9 +259,8 @@ void PuzzlePiece::DeactivateTrails() {
 }
 
 bool PuzzlePiece::CheckWantedPiecesState() {
-    isAllWantedPiecesMounted = std::all_of(wantedPuzzlePieces.begin(), wantedPuzzlePieces.end(), [](auto& w) {
-        return w && w->pieceState == PieceState::Mounted;
-    });
+    isAllWantedPiecesMounted = std::all_of(wantedPuzzlePieces.begin(), wantedPuzzlePieces.end(),
+                                           [](auto& w) { return w && w->pieceState == PieceState::Mounted; });
     return isAllWantedPiecesMounted;
 }
 
@@ -290,7 +296,8 @@ void PuzzlePiece::OnMountCompleted() {
 void PuzzlePiece::OnDismountCompleted() {
     if (_isCollidedWithOtherPiece) return;
     if (PuzzlePiece* target = targetPuzzlePiece.get()) {
-        std::erase_if(target->_childPuzzlePieces, [this](const Ref<PuzzlePiece>& p) { return p.get() == this; });
+        std::erase_if(target->_childPuzzlePieces,
+                      [this](const Ref<PuzzlePiece>& p) { return p.get() == this; });
         target->isAllWantedPiecesMounted = false;
     }
     pieceState = PieceState::DefaultState;
@@ -307,7 +314,8 @@ void PuzzlePiece::SendClickedPieceBackOnCollision() {
         _pieceMovementSequence = Sequence::Create();
         _pieceMovementSequence.SetTarget(this);
         TrailsTo(true);
-        _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(Ease::Linear));
+        _pieceMovementSequence.Append(
+            Transforms::LocalMove(transform(), _targetLocalPosition, 0.25f).SetEase(Ease::Linear));
         _pieceMovementSequence.Append(
             Transforms::LocalRotate(transform(), _targetLocalRotation, TurnDuration()).SetEase(Ease::Linear));
         _pieceMovementSequence.OnComplete([this] {
@@ -323,7 +331,8 @@ void PuzzlePiece::SendClickedPieceBackOnCollision() {
     TrailsTo(false);
     _pieceMovementSequence.Append(
         Transforms::LocalRotate(transform(), _defaultLocalRotation, TurnDuration()).SetEase(Ease::Linear));
-    _pieceMovementSequence.Append(Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
+    _pieceMovementSequence.Append(
+        Transforms::LocalMove(transform(), _defaultLocalPosition, 0.25f).SetEase(Ease::Linear));
     _pieceMovementSequence.OnComplete([this] {
         pieceState = PieceState::DefaultState;
         _isCollidedWithOtherPiece = false;

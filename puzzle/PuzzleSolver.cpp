@@ -23,7 +23,8 @@ Graph Build(const std::vector<SolverPiece>& pieces) {
     g.depth.assign(n, 0);
     for (size_t p = 0; p < n; ++p)
         for (size_t q = 0; q < n; ++q)
-            if (pieces[q].targetPuzzlePieceID == pieces[p].pieceID) g.wanted[p].push_back(static_cast<int>(q));
+            if (pieces[q].targetPuzzlePieceID == pieces[p].pieceID)
+                g.wanted[p].push_back(static_cast<int>(q));
     for (size_t i = 0; i < n; ++i) g.movable[i] = !pieces[i].isStable && g.target[i] >= 0;
     for (size_t i = 0; i < n; ++i) {
         int d = 0;
@@ -43,21 +44,21 @@ void StructuralFaults(const Graph& g, std::vector<std::string>& faults) {
     for (size_t i = 0; i < n; ++i) {
         auto [it, fresh] = firstWithId.emplace(pieces[i].pieceID, i);
         if (!fresh)
-            faults.push_back("pieces '" + pieces[it->second].name + "' and '" + pieces[i].name + "' share the id " +
-                             std::to_string(pieces[i].pieceID));
+            faults.push_back("pieces '" + pieces[it->second].name + "' and '" + pieces[i].name +
+                             "' share the id " + std::to_string(pieces[i].pieceID));
     }
     for (size_t i = 0; i < n; ++i) {
         const SolverPiece& p = pieces[i];
         int t = g.target[i];
         if (t < 0) {
             if (!p.isStable)
-                faults.push_back("piece '" + p.name + "' targets id " + std::to_string(p.targetPuzzlePieceID) +
-                                 ", which no piece has");
+                faults.push_back("piece '" + p.name + "' targets id " +
+                                 std::to_string(p.targetPuzzlePieceID) + ", which no piece has");
             continue;
         }
         if (p.isStable)
-            faults.push_back("stable piece '" + p.name + "' targets '" + pieces[t].name + "', which therefore can " +
-                             "never have all its pieces mounted");
+            faults.push_back("stable piece '" + p.name + "' targets '" + pieces[t].name +
+                             "', which therefore can " + "never have all its pieces mounted");
         else if (t == static_cast<int>(i))
             faults.push_back("piece '" + p.name + "' targets itself");
     }
@@ -86,7 +87,8 @@ class Search {
 public:
     Search(const Graph& g, int maxStates, const std::vector<bool>& mounted)
         : g_(g), maxStates_(maxStates), mounted_(g.pieces.size(), false) {
-        for (size_t i = 0; i < mounted.size() && i < mounted_.size(); ++i) mounted_[i] = mounted[i] && g.movable[i];
+        for (size_t i = 0; i < mounted.size() && i < mounted_.size(); ++i)
+            mounted_[i] = mounted[i] && g.movable[i];
         for (size_t i = 0; i < g.pieces.size(); ++i)
             if (g.movable[i]) order_.push_back(static_cast<int>(i));
         // Tips of the target tree first: they can only be mounted while their carrier still floats.
@@ -165,8 +167,9 @@ SolverResult PuzzleSolver::Solve(const std::vector<SolverPiece>& pieces, const s
     result.statesSearched = search.states();
     if (!result.solvable) {
         result.moves.clear();
-        result.faults.push_back(search.gaveUp() ? "no tap order found within " + std::to_string(maxStates) + " states"
-                                                : "no tap order mounts every piece");
+        result.faults.push_back(search.gaveUp()
+                                    ? "no tap order found within " + std::to_string(maxStates) + " states"
+                                    : "no tap order mounts every piece");
     }
     return result;
 }

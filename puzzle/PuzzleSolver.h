@@ -16,14 +16,14 @@ struct SolverPiece {
 };
 
 struct SolverMove {
-    int piece = 0;       // index into the pieces
-    bool mount = true;   // false: a dismount
+    int piece = 0;      // index into the pieces
+    bool mount = true;  // false: a dismount
 };
 
 struct SolverResult {
     bool solvable = false;
-    std::vector<SolverMove> moves;   // the tap order, when solvable
-    std::vector<std::string> faults; // why not (or what is wrong even so), one sentence each
+    std::vector<SolverMove> moves;    // the tap order, when solvable
+    std::vector<std::string> faults;  // why not (or what is wrong even so), one sentence each
     int statesSearched = 0;
 };
 

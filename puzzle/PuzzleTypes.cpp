@@ -22,7 +22,8 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<PuzzlePieceList>("PuzzlePieceList");
     TypeRegistry::Register<PuzzlePieceOrder>("PuzzlePieceOrder");
     TypeRegistry::Register<Puzzle>("Puzzle");
-    TypeRegistry::Register<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame>("MiniGame.TestMiniGame.ExplodedPuzzleMiniGame");
+    TypeRegistry::Register<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame>(
+        "MiniGame.TestMiniGame.ExplodedPuzzleMiniGame");
     TypeRegistry::Register<ExplodedPuzzleUI>("ExplodedPuzzleUI");
     TypeRegistry::Register<CarLevelEnd>("CarLevelEnd");
     TypeRegistry::Register<AnimatedLevelEndPuzzle>("AnimatedLevelEndPuzzle");
@@ -32,7 +33,6 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<CustomRenderSettings>("RenderSettingsChanger.CustomRenderSettings");
     TypeRegistry::Register<RenderSettingsChanger>("RenderSettingsChanger");
     TypeRegistry::Register<PuzzleAutoplayer>("PuzzleAutoplayer");
-    pw::engine::input::ScriptPlayer::SetTargetResolver("piece", [](const std::string& name) {
-        return PuzzleAutoplayer::ScreenPointOfPiece(name);
-    });
+    pw::engine::input::ScriptPlayer::SetTargetResolver(
+        "piece", [](const std::string& name) { return PuzzleAutoplayer::ScreenPointOfPiece(name); });
 }

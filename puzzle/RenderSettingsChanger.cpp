@@ -30,12 +30,15 @@ CustomRenderSettings RenderSettingsChanger::Capture() {
     return d;
 }
 
-void RenderSettingsChanger::OnCreate() { _defaultRenderSettings = Capture(); }
+void RenderSettingsChanger::OnCreate() {
+    _defaultRenderSettings = Capture();
+}
 
 void RenderSettingsChanger::ChangeRenderSettings(const CustomRenderSettings& settings) {
     if (!settings.enabled) return;
     if (settings.customSkybox.enabled) RenderSettings::SetSkybox(settings.customSkybox.skyboxMaterial.get());
-    if (settings.customSunSource.enabled) RenderSettings::SetSun(settings.customSunSource.sunSourceLight.get());
+    if (settings.customSunSource.enabled)
+        RenderSettings::SetSun(settings.customSunSource.sunSourceLight.get());
     const CustomLightningColor& a = settings.customLightningColor;
     if (a.enabled) {
         if (a.lightningSource == 0 || a.lightningSource == 1 || a.lightningSource == 3)
@@ -56,7 +59,9 @@ void RenderSettingsChanger::ChangeRenderSettings(const CustomRenderSettings& set
     RenderSettings::SetFogDensity(fog.fogDensity);
 }
 
-void RenderSettingsChanger::SetDefaultRenderSettings() { ChangeRenderSettings(_defaultRenderSettings); }
+void RenderSettingsChanger::SetDefaultRenderSettings() {
+    ChangeRenderSettings(_defaultRenderSettings);
+}
 
 void RenderSettingsChanger::ChangeRenderSettings(BaseMiniGame& level) {
     if (auto* puzzle = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(&level))

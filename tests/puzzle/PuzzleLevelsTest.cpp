@@ -119,7 +119,8 @@ TEST_F(ShippedLevels, LevelsCheckPassesOnEveryShippedLevel) {
     }
     EXPECT_GE(puzzles, 12);
     for (const char* ending : {"car", "burger", "dance", "replay"})
-        EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](auto& r) { return r.ending == ending; })) << ending;
+        EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](auto& r) { return r.ending == ending; }))
+            << ending;
 }
 
 // Broken copies of the fixture level, one fault each, checked the way the command checks them.
@@ -132,8 +133,9 @@ protected:
         for (auto& node : t["children"])
             if (node["name"] == "Puzzle") {
                 auto& kids = node["children"];
-                kids.erase(std::remove_if(kids.begin(), kids.end(), [](auto& k) { return k["name"] == "Wall"; }),
-                           kids.end());
+                kids.erase(
+                    std::remove_if(kids.begin(), kids.end(), [](auto& k) { return k["name"] == "Wall"; }),
+                    kids.end());
             }
         return t;
     }
@@ -163,7 +165,9 @@ TEST_F(LevelsCheckFaults, TheFixtureItselfPasses) {
 
 TEST_F(LevelsCheckFaults, EachKindOfFaultIsNamed) {
     using Mutate = std::function<void(nlohmann::json&)>;
-    auto piece = [](nlohmann::json& t, const char* name) -> nlohmann::json& { return Child(Child(t, "Puzzle"), name); };
+    auto piece = [](nlohmann::json& t, const char* name) -> nlohmann::json& {
+        return Child(Child(t, "Puzzle"), name);
+    };
     struct Case {
         const char* what;
         Mutate mutate;
@@ -172,26 +176,30 @@ TEST_F(LevelsCheckFaults, EachKindOfFaultIsNamed) {
     std::vector<Case> cases = {
         {"unknown component type", [&](auto& t) { piece(t, "Tip")["components"][1]["type"] = "MeshFilterX"; },
          "unknown component type 'MeshFilterX'"},
-        {"broken reference", [](auto& t) { t["components"][0]["actualPuzzle"] = "Puzzles"; }, "broken path 'Puzzles'"},
-        {"missing reference", [](auto& t) { t["components"][0].erase("gameplayVCam"); }, "gameplayVCam is missing"},
+        {"broken reference", [](auto& t) { t["components"][0]["actualPuzzle"] = "Puzzles"; },
+         "broken path 'Puzzles'"},
+        {"missing reference", [](auto& t) { t["components"][0].erase("gameplayVCam"); },
+         "gameplayVCam is missing"},
         {"collider missing", [&](auto& t) { piece(t, "Tip")["components"].erase(3); },
          "'Tip' has no trigger collider"},
-        {"layer outside the mask", [&](auto& t) { piece(t, "Snapper")["layer"] = 3; }, "'Snapper' is on layer 3"},
+        {"layer outside the mask", [&](auto& t) { piece(t, "Snapper")["layer"] = 3; },
+         "'Snapper' is on layer 3"},
         {"outline not starting at 0",
          [&](auto& t) { piece(t, "Tip")["components"][2]["material"]["floats"]["_OutlineWidth"] = 0.02; },
          "'Tip' does not start with _OutlineWidth 0"},
         {"target missing", [&](auto& t) { piece(t, "Runner")["components"][0]["targetPuzzlePieceID"] = 42; },
          "'Runner' targets id 42, which no piece has"},
         {"targets in a cycle",
-         [&](auto& t) {
-             piece(t, "Carrier")["components"][0]["targetPuzzlePieceID"] = 3;
-         },
+         [&](auto& t) { piece(t, "Carrier")["components"][0]["targetPuzzlePieceID"] = 3; },
          "target each other in a cycle"},
-        {"order keys not 0..N-1", [](auto& t) { Child(t, "Puzzle")["components"][0]["order"]["keyData"] = {0, 2}; },
+        {"order keys not 0..N-1",
+         [](auto& t) {
+             Child(t, "Puzzle")["components"][0]["order"]["keyData"] = {0, 2};
+         },
          "keys are not 0..1"},
-        {"duplicate ids", [&](auto& t) { piece(t, "Snapper")["components"][0]["pieceID"] = 3; }, "share the id 3"},
-        {"dancing model missing",
-         [](auto& t) { t["components"][0]["hasAnimatedLevelEndModel"] = true; },
+        {"duplicate ids", [&](auto& t) { piece(t, "Snapper")["components"][0]["pieceID"] = 3; },
+         "share the id 3"},
+        {"dancing model missing", [](auto& t) { t["components"][0]["hasAnimatedLevelEndModel"] = true; },
          "animatedModel is missing"},
     };
     for (const Case& c : cases) {

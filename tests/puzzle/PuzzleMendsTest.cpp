@@ -35,7 +35,8 @@ protected:
         engine::input::Input::FeedPointer(0, engine::input::PointerAction::Down, from);
         box->Step();
         for (int i = 1; i <= 4; ++i) {
-            engine::input::Input::FeedPointer(0, engine::input::PointerAction::Move, from + Vector2(dx * i / 4, 0));
+            engine::input::Input::FeedPointer(0, engine::input::PointerAction::Move,
+                                              from + Vector2(dx * i / 4, 0));
             box->Step();
         }
         engine::input::Input::FeedPointer(0, engine::input::PointerAction::Up, from + Vector2(dx, 0));
@@ -114,7 +115,8 @@ TEST_F(PuzzleMends, BrokenTargetsAreLeftAlone) {
         int tipTarget;
         bool errorLine;
     };
-    for (Case c : {Case{"a target id no piece has", 99, false}, Case{"a piece that targets itself", 3, true}}) {
+    for (Case c :
+         {Case{"a target id no piece has", 99, false}, Case{"a piece that targets itself", 3, true}}) {
         SCOPED_TRACE(c.what);
         box.reset();
         box = std::make_unique<LevelSandbox>();
@@ -171,7 +173,8 @@ TEST_F(PuzzleMends, TheSliderIsListenedToOnceAndResetQuietly) {
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);
     EXPECT_NEAR(game.actualPuzzle->transform().localEulerAngles().y, before, 1e-4f);
     slider->SetValue(0.5f);  // measured from the reset, a half turn
-    EXPECT_NEAR(game.actualPuzzle->transform().localEulerAngles().y, std::fmod(before + 180.0f, 360.0f), 0.01f);
+    EXPECT_NEAR(game.actualPuzzle->transform().localEulerAngles().y, std::fmod(before + 180.0f, 360.0f),
+                0.01f);
     game.OnCloseSlider.Raise();
     EXPECT_FALSE(sliderObject->activeSelf());
 }

@@ -14,7 +14,9 @@ namespace {
 
 using engine::math::Vector3;
 
-float Near(Vector3 a, Vector3 b) { return Vector3::Distance(a, b); }
+float Near(Vector3 a, Vector3 b) {
+    return Vector3::Distance(a, b);
+}
 
 class PuzzlePieceRules : public PuzzleLevelTest {};
 
@@ -23,21 +25,35 @@ TEST_F(PuzzlePieceRules, TapTable) {
         const char* what;
         std::vector<const char*> before;  // tapped first, each left to land
         const char* tapped;
-        PieceState state;        // of the tapped piece once everything has landed
-        const char* parent;      // its parent then
-        const char* flashed;     // the piece whose outline flashes, or null
-        bool moves = true;       // the tapped piece leaves its place on the way
+        PieceState state;     // of the tapped piece once everything has landed
+        const char* parent;   // its parent then
+        const char* flashed;  // the piece whose outline flashes, or null
+        bool moves = true;    // the tapped piece leaves its place on the way
     };
     const std::vector<Case> cases = {
         {"mount onto a floating target", {}, "Tip", PieceState::Mounted, "Carrier", nullptr},
         {"mount onto the fixed base", {}, "Carrier", PieceState::Mounted, "Base", nullptr},
-        {"refused while the target is mounted", {"Carrier"}, "Tip", PieceState::DefaultState, "Puzzle", "Carrier"},
-        {"a snapping piece mounts onto a mounted target", {"Carrier"}, "Snapper", PieceState::Mounted, "Carrier",
+        {"refused while the target is mounted",
+         {"Carrier"},
+         "Tip",
+         PieceState::DefaultState,
+         "Puzzle",
+         "Carrier"},
+        {"a snapping piece mounts onto a mounted target",
+         {"Carrier"},
+         "Snapper",
+         PieceState::Mounted,
+         "Carrier",
          nullptr},
         {"dismount from the fixed base", {"Carrier"}, "Carrier", PieceState::DefaultState, "Puzzle", nullptr},
         {"dismount from a floating target", {"Tip"}, "Tip", PieceState::DefaultState, "Puzzle", nullptr},
-        {"a mounted piece on a mounted target only flashes it", {"Tip", "Carrier"}, "Tip", PieceState::Mounted,
-         "Carrier", "Carrier", false},
+        {"a mounted piece on a mounted target only flashes it",
+         {"Tip", "Carrier"},
+         "Tip",
+         PieceState::Mounted,
+         "Carrier",
+         "Carrier",
+         false},
         {"a stable piece ignores taps", {}, "Base", PieceState::Stable, "Puzzle", nullptr, false},
         {"bumping another piece sends it back", {}, "Runner", PieceState::DefaultState, "Puzzle", nullptr},
     };
@@ -127,7 +143,8 @@ TEST_F(PuzzlePieceRules, SubAssemblyThenWholePuzzleCompletes) {
     ASSERT_TRUE(Tap(Piece("Tip")));
     Seconds(0.6);
     EXPECT_TRUE(Piece("Tip").isAllWantedPiecesMounted);
-    EXPECT_TRUE(Piece("Tip").gameObject().GetComponentInChildren<engine::render::ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(
+        Piece("Tip").gameObject().GetComponentInChildren<engine::render::ParticleSystem>()->isPlaying());
     EXPECT_FALSE(carrier.isAllWantedPiecesMounted);
     ASSERT_TRUE(Tap(Piece("Snapper")));
     Seconds(0.6);
@@ -148,7 +165,8 @@ TEST_F(PuzzlePieceRules, SubAssemblyThenWholePuzzleCompletes) {
     while (!box->finished() && box->seconds() < solvedAt + 5) box->Step();
     EXPECT_TRUE(box->finished());
     EXPECT_NEAR(box->seconds() - solvedAt, 3.0, 0.1);
-    for (const char* name : {"Carrier", "Tip", "Snapper", "Runner"}) EXPECT_EQ(Piece(name).pieceState, PieceState::Mounted);
+    for (const char* name : {"Carrier", "Tip", "Snapper", "Runner"})
+        EXPECT_EQ(Piece(name).pieceState, PieceState::Mounted);
 }
 
 TEST_F(PuzzlePieceRules, DismountingClearsTheTargetsFlagEvenWithOtherPiecesOnIt) {

@@ -38,17 +38,22 @@ TEST(PuzzleSolver, FindsOrdersThatObeyTheRules) {
         size_t expectedMoves;
     };
     std::vector<Case> cases = {
-        {"flat: every piece on a fixed base", {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 1), P("C", 4, 1)}, 3},
+        {"flat: every piece on a fixed base",
+         {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 1), P("C", 4, 1)},
+         3},
         {"a chain must be built from its tip",
-         {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 2), P("C", 4, 3)}, 3},
+         {P("Base", 1, -1, true), P("A", 2, 1), P("B", 3, 2), P("C", 4, 3)},
+         3},
         {"sub-assemblies on a base",
          {P("Body", 1, -1, true), P("Wheel", 2, 1), P("Hub", 3, 2), P("Roof", 4, 1), P("Light", 5, 4),
           P("Antenna", 6, 4)},
          5},
         {"a snapping piece may go on last",
-         {P("Base", 1, -1, true), P("A", 2, 1), P("Cap", 3, 2, false, true)}, 2},
+         {P("Base", 1, -1, true), P("A", 2, 1), P("Cap", 3, 2, false, true)},
+         2},
         {"no base: the root floats and is mounted by nobody",
-         {P("Stand", 1, -1, true), P("Root", 2, 1), P("Leaf", 3, 2)}, 2},
+         {P("Stand", 1, -1, true), P("Root", 2, 1), P("Leaf", 3, 2)},
+         2},
     };
     for (const Case& c : cases) {
         SolverResult r = PuzzleSolver::Solve(c.pieces);
@@ -74,10 +79,13 @@ TEST(PuzzleSolver, RefusesBrokenGraphsWithAReason) {
         const char* reason;  // a piece of the first fault's text
     };
     std::vector<Case> cases = {
-        {"missing target", {P("Base", 1, -1, true), P("Lost", 2, 9)}, "'Lost' targets id 9, which no piece has"},
+        {"missing target",
+         {P("Base", 1, -1, true), P("Lost", 2, 9)},
+         "'Lost' targets id 9, which no piece has"},
         {"self target", {P("Base", 1, -1, true), P("Loop", 2, 2)}, "'Loop' targets itself"},
         {"cycle", {P("Base", 1, -1, true), P("A", 2, 3), P("B", 3, 2)}, "target each other in a cycle"},
-        {"stable piece with a target", {P("Base", 1, 2, true), P("A", 2, -1, true), P("B", 3, 1)},
+        {"stable piece with a target",
+         {P("Base", 1, 2, true), P("A", 2, -1, true), P("B", 3, 1)},
          "stable piece 'Base' targets 'A'"},
         {"duplicate ids", {P("Base", 1, -1, true), P("A", 2, 1), P("B", 2, 1)}, "share the id 2"},
         {"nothing to mount", {P("Base", 1, -1, true)}, "no piece can be mounted"},

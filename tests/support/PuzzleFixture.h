@@ -38,7 +38,9 @@ inline void RegisterEveryType() {
     RegisterPuzzleTypes();
 }
 
-inline std::string PuzzleFixtures() { return std::string(PW_SOURCE_DIR) + "/tests/puzzle/fixtures"; }
+inline std::string PuzzleFixtures() {
+    return std::string(PW_SOURCE_DIR) + "/tests/puzzle/fixtures";
+}
 
 class PuzzleLevelTest : public ::testing::Test {
 protected:
