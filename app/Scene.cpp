@@ -11,6 +11,9 @@
 #include "marketing/core/MarketingTypes.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
 #include "puzzle/PuzzleAutoplayer.h"
+#include "puzzle/RenderSettingsChanger.h"
+#include "ui/GameUIBuilder.h"
+#include "ui/GameUITypes.h"
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
@@ -25,9 +28,14 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     if (remote.empty())
         if (auto shipped = engine::core::Assets::Resolve("RemoteConfig", ".json", true)) remote = shipped->string();
     Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(remote);
-    BuildGameFlow(engine.scene(), GameSceneRefs{});
+    engine::core::Scene& scene = engine.scene();
+    auto* changer = scene.CreateGameObject("RenderSettingsChanger")->AddComponent<RenderSettingsChanger>();
+    GameSceneRefs refs;
+    refs.renderSettingsChanger = changer;
+    GameFlow flow = BuildGameFlow(scene, refs);
+    BuildGameUI(scene, flow);
     if (options.autoplay) {
-        engine::core::GameObject* player = engine.scene().CreateGameObject("Autoplayer");
+        engine::core::GameObject* player = scene.CreateGameObject("Autoplayer");
         player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;
         player->AddComponent<PuzzleAutoplayer>();
     }
@@ -43,6 +51,7 @@ void RegisterAllTypes() {
     Tandrel::MarketingSDK::Core::RegisterMarketingTypes();
     RegisterGameTypes();
     RegisterPuzzleTypes();
+    RegisterGameUITypes();
     Tandrel::UI::Widgets::RegisterWidgetTypes();
 }
 
