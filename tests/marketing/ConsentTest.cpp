@@ -238,3 +238,32 @@ TEST_F(ConsentTest, PagesOpenOnlyForWebAddresses) {
     EXPECT_TRUE(Logged("Refused to open a page that is not an http or https address."));
     EXPECT_FALSE(Tandrel::MarketingSDK::Core::Utilities::BrowserOpener::IsOpenable("https://a.example/x y"));
 }
+
+TEST_F(ConsentTest, LevelEventsBeforeConsentReachBothServicesOnceAnalyticsStarts) {
+    UseMarketingServices();  // analytics and attribution too
+    settings.AnalyticsPlatformTypeName = {"Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform",
+                                          "Tandrel.MarketingSDK.Production.Analytics.GameAnalyticsPlatform"};
+    settings.SDKConfigs.FacebookAppId = "app";
+    settings.SDKConfigs.GameAnalyticsAndroidGameKey = "game";
+    settings.SDKConfigs.GameAnalyticsAndroidSecretKey = "secret";
+    settings.CheckIpUrl = geo.Url("/de");
+    Start();
+    Step(2);  // the geolocation answer lands on the second frame
+    ASSERT_NE(Controller().OpenPanel(), nullptr);
+    static const Analytics::AnalyticsParameters none;
+    MarketingSDK::Analytics()->LogLevelEvent(1, "4", Analytics::LevelStatus::Start, std::nullopt, &none);
+    Controller().OpenPanel()->Accept();
+    MarketingSDK::Analytics()->LogLevelEvent(1, "4", Analytics::LevelStatus::Success, 12.5f, &none);
+    Step(3);
+    std::vector<std::string> ga, fb;
+    for (auto& r : records) {
+        if (r["kind"] != "sdk") continue;
+        if (r["sdk"] == "GameAnalytics" && r["call"] == "NewProgressionEvent")
+            ga.push_back(r["args"]["progressionStatus"].get<std::string>() + ":" + r["args"]["progression03"].get<std::string>());
+        if (r["sdk"] == "Facebook" && r["call"] == "LogAppEvent" && r["args"]["eventName"] == "LevelEvent")
+            fb.push_back(r["args"]["parameters"]["LevelStatus"].get<std::string>() + ":" +
+                         r["args"]["parameters"]["LevelTime"].dump());
+    }
+    EXPECT_EQ(ga, (std::vector<std::string>{"Start:0", "Complete:12.5"}));
+    EXPECT_EQ(fb, (std::vector<std::string>{"Start:0.0", "Success:12.5"}));
+}
