@@ -195,15 +195,18 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     // The level's own overlay (the exploded puzzle has no controls of its own here).
     b.Stretch("ExplodedPuzzleUI", root)->gameObject().AddComponent<ExplodedPuzzleUI>();
 
-    RectTransform* top = b.Rect("LevelBadge", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 120});
-    b.DropShadow(root, {0.5f, 1}, {0, -150}, {420, 120}, 0.2f);
+    RectTransform* top = b.Rect("LevelBadge", root, {0.5f, 1}, {0.5f, 1}, {-20, -140}, {340, 110});
+    b.DropShadow(root, {0.5f, 1}, {-20, -140}, {340, 110}, 0.2f);
     top->SetAsLastSibling();
     b.Img(top, GameArt::Rounded(56), Color(1, 1, 1, 0.92f));
-    ui::Text* level = b.Label(b.Stretch("LevelText", top), "Level 1", 64, true, kInk);
+    ui::Text* level = b.Label(b.Stretch("LevelText", top), "Level 1", 58, true, kInk);
     ui::Text* info = b.Label(b.Rect("GameInfoText", root, {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 60}), "", 40, false,
                              kWhite, ui::TextAnchor::MiddleCenter, true);
     ui::Text* instruction = b.Label(b.Rect("InstructionText", root, {0.5f, 0}, {0.5f, 0}, {0, 260}, {1000, 90}),
-                                    "Tap to start", 60, true, kWhite, ui::TextAnchor::MiddleCenter, true);
+                                    "Tap to start", 60, true, kInk);
+    auto* glow = instruction->gameObject().AddComponent<ui::Shadow>();
+    glow->effectColor = Color(1, 1, 1, 0.8f);
+    glow->effectDistance = Vector2(0, -4);
     RewardedBalloon* balloon = BuildBalloon(b, root);
 
     RectTransform* interrupt = b.Stretch("InterruptPanel", root);
@@ -364,11 +367,10 @@ SpecialLevelPanel* BuildSpecial(Builder& b, Transform* canvas) {
 
 SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& name) {
     RectTransform* root = b.Stretch(name, parent);
-    b.Img(root, nullptr, kDim, true);
     RectTransform* card = PanelWithCard(b, root, {860, 900}, "Settings", kBlue);
     root->gameObject().GetComponent<ui::CanvasGroup>()->alpha = 0;
 
-    RectTransform* row = b.Point("VibrationRow", card, {0.5f, 0.5f}, {0, 150}, {740, 140});
+    RectTransform* row = b.Point("VibrationRow", card, {0.5f, 0.5f}, {0, 220}, {740, 140});
     b.Img(row, GameArt::Rounded(40), Color(0.94f, 0.95f, 0.99f, 1));
     b.Label(b.Rect("Label", row, {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), "Vibration", 56, true, kInk,
             ui::TextAnchor::MiddleLeft);
@@ -386,9 +388,9 @@ SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& n
     toggle->checkmark = on;
     toggle->isOn = true;
 
-    ui::Button* terms = b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, -30}, {740, 130}, kGrey, "Terms of Use", 50);
+    ui::Button* terms = b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 45}, {740, 130}, kGrey, "Terms of Use", 50);
     ui::Button* privacy =
-        b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -190}, {740, 130}, kGrey, "Privacy Policy", 50);
+        b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -115}, {740, 130}, kGrey, "Privacy Policy", 50);
     ui::Button* close = b.Btn("CloseButton", card, {0.5f, 0}, {0, 110}, {480, 140}, kGreen, "Close", 60);
 
     auto* popup = root->gameObject().AddComponent<SettingsPopup>();
@@ -428,14 +430,14 @@ MenuPanel* BuildMenu(Builder& b, Transform* canvas) {
 }
 
 Tandrel::UI::Widgets::CurrencyHudWidget* BuildCurrencyHud(Builder& b, Transform* canvas) {
-    RectTransform* root = b.Rect("CurrencyHud", canvas, {1, 1}, {1, 1}, {-200, -140}, {300, 110});
-    b.DropShadow(root, {0.5f, 0.5f}, {0, 0}, {300, 110}, 0.2f);
+    RectTransform* root = b.Rect("CurrencyHud", canvas, {1, 1}, {1, 1}, {-165, -140}, {250, 100});
+    b.DropShadow(root, {0.5f, 0.5f}, {0, 0}, {250, 100}, 0.2f);
     b.Img(b.Stretch("Pill", root), GameArt::Rounded(55), Color(0.15f, 0.16f, 0.28f, 0.78f));
-    RectTransform* iconRt = b.Point("CurrencyIcon", root, {0, 0.5f}, {40, 0}, {120, 120});
+    RectTransform* iconRt = b.Point("CurrencyIcon", root, {0, 0.5f}, {15, 0}, {110, 110});
     ui::Image* icon = b.Img(iconRt, GameArt::Coin(), kWhite);
-    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {50, 0}, {-110, 0}), "0", 60, true,
+    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {40, 0}, {-90, 0}), "0", 56, true,
                                kWhite, ui::TextAnchor::MiddleCenter, true);
-    RectTransform* container = b.Point("ParticleContainer", root, {0, 0.5f}, {40, 0}, {0, 0});
+    RectTransform* container = b.Point("ParticleContainer", root, {0, 0.5f}, {15, 0}, {0, 0});
     auto* group = b.Group(container->gameObject());
     group->blocksRaycasts = false;
     auto* hud = root->gameObject().AddComponent<Tandrel::UI::Widgets::CurrencyHudWidget>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <sstream>
 
@@ -210,8 +211,10 @@ void CurrencyHudWidget::AddCurrencyWithAnimation(int addAmount, Vector2 screenPo
         CurrencyHudParticle& p = *_currencyAddAnimationParticlePool[i];
         if (p.IsActive) continue;
         ++k;
-        float factor = n > 0 ? Clamp01(static_cast<float>(k) / static_cast<float>(n)) : 1.0f;
-        int total = static_cast<int>(std::ceil(math::Lerp(0.0f, static_cast<float>(addAmount), factor)));
+        // ceiling(addAmount * k / n) in whole numbers, so the shares are exact (50 over 10 is 5 each).
+        const int64_t kk = std::min<int64_t>(k, std::max(n, 1));
+        const int64_t nn = std::max(n, 1);
+        int total = static_cast<int>((static_cast<int64_t>(addAmount) * kk + nn - 1) / nn);
         p.SetLocalScale(extraScale);
         p.StartAnimation(total - previous, start, Vector2(0, 0), particleBurstStartSpeed, particleBurstBrakeLerp,
                          particleBurstDuration);

@@ -1,6 +1,7 @@
 // The on-screen currency counter: an icon and an amount. Earned currency flies in as a burst of icon
 // copies that spring out from a screen point, brake, then home in on the counter; each copy carries
-// a share of the amount, and on arrival the icon pops and the text counts up by that share.
+// a share of the amount (the k-th of n copies brings the running total to ceiling(amount x k / n)),
+// and on arrival the icon pops and the text counts up by that share.
 // Non-positive amounts launch nothing and only set the shown balance; a count-up time of 0 or less
 // shows the new balance at once.
 #pragma once

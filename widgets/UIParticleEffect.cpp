@@ -14,8 +14,11 @@ void UIParticleEffect::Reflect(core::Fields<UIParticleEffect>& f) {
 }
 
 void UIParticleEffect::OnCreate() {
-    for (render::ParticleSystem* ps : gameObject().GetComponentsInChildren<render::ParticleSystem>())
+    // The effect decides when its systems emit, so none starts by itself on its first frame.
+    for (render::ParticleSystem* ps : gameObject().GetComponentsInChildren<render::ParticleSystem>()) {
+        ps->playOnAwake = false;
         _allParticleSystems.emplace_back(ps);
+    }
     _isPlayActive = false;
     StopEmitting();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
@@ -31,6 +32,7 @@ protected:
     void SetUp() override {
         GameFlowTest::SetUp();
         engine::ui::RegisterUITypes();
+        engine::render::RegisterRenderTypes();
         RegisterPuzzleTypes();
         RegisterGameUITypes();
         engine::core::Screen::Set(1080, 1920, 0);
