@@ -4,6 +4,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kBuiltInMarketingServices = (Tandrel::MarketingSDK::Core::MarketingSDK::Factories::builtInServices = true);
+[[maybe_unused]] const bool kBuiltInMarketingServices =
+    (Tandrel::MarketingSDK::Core::MarketingSDK::Factories::builtInServices = true);
 
 }  // namespace

@@ -74,9 +74,14 @@ void Adjust::trackEvent(const AdjustEvent& event) {
         return;
     }
     switch (sharing_) {
-        case Sharing::Undecided: held_.push_back(event.eventToken); break;
-        case Sharing::Allowed: Send(event.eventToken); break;
-        case Sharing::Refused: break;
+        case Sharing::Undecided:
+            held_.push_back(event.eventToken);
+            break;
+        case Sharing::Allowed:
+            Send(event.eventToken);
+            break;
+        case Sharing::Refused:
+            break;
     }
 }
 
@@ -86,7 +91,8 @@ void Adjust::Send(const std::string& token) {
         Answer(sessionSuccess_, "Session tracked");
         return;
     }
-    ServiceOutbox::Send(ServiceName, "event", TraceFields{{"eventToken", token}, {"environment", environmentName_}});
+    ServiceOutbox::Send(ServiceName, "event",
+                        TraceFields{{"eventToken", token}, {"environment", environmentName_}});
     Answer(eventSuccess_, "Event tracked: " + token);
 }
 

@@ -22,11 +22,25 @@ using AdjustHandler = std::function<void(const AdjustResponse*)>;
 class AdjustConfig {
 public:
     AdjustConfig(std::string appToken, AdjustEnvironment environment, bool allowSuppressLogLevel = false)
-        : appToken(std::move(appToken)), environment(environment), allowSuppressLogLevel(allowSuppressLogLevel) {}
-    void setSessionSuccessDelegate(AdjustHandler h, std::string scene = "Adjust") { sessionSuccess = std::move(h); sceneName = std::move(scene); }
-    void setSessionFailureDelegate(AdjustHandler h, std::string scene = "Adjust") { sessionFailure = std::move(h); sceneName = std::move(scene); }
-    void setEventSuccessDelegate(AdjustHandler h, std::string scene = "Adjust") { eventSuccess = std::move(h); sceneName = std::move(scene); }
-    void setEventFailureDelegate(AdjustHandler h, std::string scene = "Adjust") { eventFailure = std::move(h); sceneName = std::move(scene); }
+        : appToken(std::move(appToken)),
+          environment(environment),
+          allowSuppressLogLevel(allowSuppressLogLevel) {}
+    void setSessionSuccessDelegate(AdjustHandler h, std::string scene = "Adjust") {
+        sessionSuccess = std::move(h);
+        sceneName = std::move(scene);
+    }
+    void setSessionFailureDelegate(AdjustHandler h, std::string scene = "Adjust") {
+        sessionFailure = std::move(h);
+        sceneName = std::move(scene);
+    }
+    void setEventSuccessDelegate(AdjustHandler h, std::string scene = "Adjust") {
+        eventSuccess = std::move(h);
+        sceneName = std::move(scene);
+    }
+    void setEventFailureDelegate(AdjustHandler h, std::string scene = "Adjust") {
+        eventFailure = std::move(h);
+        sceneName = std::move(scene);
+    }
     void setLaunchDeferredDeeplink(bool launch) { launchDeferredDeeplink = launch; }
     void setEventBufferingEnabled(bool enabled) { eventBufferingEnabled = enabled; }
     void setSendInBackground(bool send) { sendInBackground = send; }

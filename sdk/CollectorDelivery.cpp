@@ -18,11 +18,15 @@ using engine::core::Log;
 
 namespace {
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
 
 }  // namespace
 
-CollectorDelivery::~CollectorDelivery() { Abandon(); }
+CollectorDelivery::~CollectorDelivery() {
+    Abandon();
+}
 
 double CollectorDelivery::BackoffSeconds(int failures) {
     if (failures <= 0) return 0;
@@ -92,8 +96,9 @@ void CollectorDelivery::Finish() {
     std::string why = a->error.empty() ? "status " + std::to_string(a->status) : a->error;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", wait);
-    Log::Warning("Delivering " + std::to_string(a->ids.size()) + " outside-service calls to the collector failed (" +
-                 why + "); retrying in " + seconds + " s.");
+    Log::Warning("Delivering " + std::to_string(a->ids.size()) +
+                 " outside-service calls to the collector failed (" + why + "); retrying in " + seconds +
+                 " s.");
 }
 
 void CollectorDelivery::Post(Attempt& a) {

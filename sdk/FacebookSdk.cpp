@@ -16,9 +16,12 @@ void FB::Init(std::function<void()> onInitComplete) {
     });
 }
 
-void FB::ActivateApp() { ServiceOutbox::Record(ServiceName, "ActivateApp", TraceFields::object(), initialized_); }
+void FB::ActivateApp() {
+    ServiceOutbox::Record(ServiceName, "ActivateApp", TraceFields::object(), initialized_);
+}
 
-void FB::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum, const FBParameters* parameters) {
+void FB::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum,
+                     const FBParameters* parameters) {
     TraceFields args{{"eventName", eventName},
                      {"valueToSum", valueToSum ? TraceFields(*valueToSum) : TraceFields()},
                      {"parameters", parameters ? *parameters : TraceFields()}};
@@ -27,12 +30,14 @@ void FB::LogAppEvent(const std::string& eventName, std::optional<float> valueToS
 
 void FB::Mobile::SetAutoLogAppEventsEnabled(bool enabled) {
     autoLog_ = enabled;
-    ServiceOutbox::Record(ServiceName, "SetAutoLogAppEventsEnabled", TraceFields{{"enabled", enabled}}, false);
+    ServiceOutbox::Record(ServiceName, "SetAutoLogAppEventsEnabled", TraceFields{{"enabled", enabled}},
+                          false);
 }
 
 void FB::Mobile::SetAdvertiserIDCollectionEnabled(bool enabled) {
     advertiserId_ = enabled;
-    ServiceOutbox::Record(ServiceName, "SetAdvertiserIDCollectionEnabled", TraceFields{{"enabled", enabled}}, false);
+    ServiceOutbox::Record(ServiceName, "SetAdvertiserIDCollectionEnabled", TraceFields{{"enabled", enabled}},
+                          false);
 }
 
 void FB::Reset() {

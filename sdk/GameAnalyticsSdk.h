@@ -10,7 +10,15 @@
 namespace pw::sdk::GameAnalytics {
 
 enum class GAProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
-enum class GAAdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
+enum class GAAdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
 enum class GAAdType { RewardedVideo = 2, Interstitial = 4, Banner = 6 };
 enum class GAAdError { Unknown = 1, Offline = 2, NoFill = 3, InternalError = 4 };
 
@@ -47,8 +55,10 @@ private:
 
 }  // namespace pw::sdk::GameAnalytics
 
-PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAProgressionStatus, {"Undefined", 0}, {"Start", 1}, {"Complete", 2}, {"Fail", 3})
-PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAAdAction, {"Undefined", 0}, {"Clicked", 1}, {"Show", 2}, {"FailedShow", 3},
-              {"RewardReceived", 4}, {"Request", 5}, {"Loaded", 6})
+PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAProgressionStatus, {"Undefined", 0}, {"Start", 1}, {"Complete", 2},
+              {"Fail", 3})
+PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAAdAction, {"Undefined", 0}, {"Clicked", 1}, {"Show", 2},
+              {"FailedShow", 3}, {"RewardReceived", 4}, {"Request", 5}, {"Loaded", 6})
 PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAAdType, {"RewardedVideo", 2}, {"Interstitial", 4}, {"Banner", 6})
-PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAAdError, {"Unknown", 1}, {"Offline", 2}, {"NoFill", 3}, {"InternalError", 4})
+PW_ENUM_NAMES(pw::sdk::GameAnalytics::GAAdError, {"Unknown", 1}, {"Offline", 2}, {"NoFill", 3},
+              {"InternalError", 4})

@@ -20,13 +20,14 @@ void ReviewSheet::OnCreate() {
     auto* canvas = MakeCanvas(&transform(), "ReviewSheetCanvas");
     MakeBackdrop(canvas, Color{0, 0, 0, 0.55f});
     auto* card = MakeCard(canvas, "ReviewCard", {0, -420}, {960, 620});
-    MakeLabel(&card->transform(), "ReviewTitle", "Enjoying the game?", {0, 210}, {880, 90}, 56, Color{0.1f, 0.1f, 0.1f, 1},
-              true);
-    MakeLabel(&card->transform(), "ReviewHint", "Tap a star to rate it on the store.", {0, 130}, {880, 60}, 36);
+    MakeLabel(&card->transform(), "ReviewTitle", "Enjoying the game?", {0, 210}, {880, 90}, 56,
+              Color{0.1f, 0.1f, 0.1f, 1}, true);
+    MakeLabel(&card->transform(), "ReviewHint", "Tap a star to rate it on the store.", {0, 130}, {880, 60},
+              36);
     for (int stars = 1; stars <= 5; ++stars) {
         auto* star = MakeButton(&card->transform(), "ReviewStar" + std::to_string(stars), "\u2605",
-                                {static_cast<float>(-340 + (stars - 1) * 170), 20}, {150, 150}, Color{1, 0.74f, 0.1f, 1},
-                                84);
+                                {static_cast<float>(-340 + (stars - 1) * 170), 20}, {150, 150},
+                                Color{1, 0.74f, 0.1f, 1}, 84);
         star->onClick.Subscribe(*this, [this, stars] { Choose(stars); });
         starImages_.emplace_back(&star->gameObject());
     }
@@ -47,7 +48,7 @@ void ReviewSheet::Choose(int stars) {
         if (!starImages_[i]) continue;
         if (auto* image = starImages_[i]->GetComponent<engine::ui::Image>())
             image->SetColor(static_cast<int>(i) < stars ? SheetUi::Color{1, 0.74f, 0.1f, 1}
-                                                      : SheetUi::Color{0.8f, 0.8f, 0.82f, 1});
+                                                        : SheetUi::Color{0.8f, 0.8f, 0.82f, 1});
     }
 }
 

@@ -88,4 +88,5 @@ private:
 
 }  // namespace pw::sdk::PlayReview
 
-PW_ENUM_NAMES(pw::sdk::PlayReview::ReviewErrorCode, {"NoError", 0}, {"ErrorRequestingFlow", 1}, {"ErrorLaunchingFlow", 2})
+PW_ENUM_NAMES(pw::sdk::PlayReview::ReviewErrorCode, {"NoError", 0}, {"ErrorRequestingFlow", 1},
+              {"ErrorLaunchingFlow", 2})

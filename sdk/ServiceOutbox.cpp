@@ -45,7 +45,8 @@ engine::store::Outbox* ServiceOutbox::Current() {
     return s.outbox.get();
 }
 
-void ServiceOutbox::Record(const std::string& service, const std::string& call, const TraceFields& args, bool send) {
+void ServiceOutbox::Record(const std::string& service, const std::string& call, const TraceFields& args,
+                           bool send) {
     engine::core::Trace::Record("sdk", TraceFields{{"sdk", service}, {"call", call}, {"args", args}});
     if (send) Send(service, call, args);
 }
@@ -60,18 +61,22 @@ void ServiceOutbox::Send(const std::string& service, const std::string& call, co
                       {"t", engine::core::Time::timeAsDouble()}};
     if (box->Add(service, entry.dump()) == 0) return;
     if (int64_t dropped = box->TrimTo(kMaxEntries); dropped > 0)
-        Log::Error("The outside-service outbox is full; dropped its " + std::to_string(dropped) + " oldest entries.");
+        Log::Error("The outside-service outbox is full; dropped its " + std::to_string(dropped) +
+                   " oldest entries.");
 }
 
 void ServiceOutbox::SetCollector(const std::string& url) {
     if (!url.empty() && !engine::net::Http::IsHttpUrl(url)) {
-        Log::Error("The collector address must be an http or https address; outside-service calls stay in the outbox.");
+        Log::Error(
+            "The collector address must be an http or https address; outside-service calls stay in the "
+            "outbox.");
         collector_.clear();
         return;
     }
     collector_ = url;
     if (!collector_.empty())
-        if (engine::core::Engine* e = engine::core::Engine::Current()) e->GetOrAddService<CollectorDelivery>();
+        if (engine::core::Engine* e = engine::core::Engine::Current())
+            e->GetOrAddService<CollectorDelivery>();
 }
 
 void ServiceOutbox::Reset() {

@@ -16,9 +16,11 @@ class ServiceOutbox {
 public:
     // Traces the call and (when `send`) adds it to the outbox.
     static void Record(const std::string& service, const std::string& call,
-                       const engine::core::TraceFields& args = engine::core::TraceFields::object(), bool send = true);
+                       const engine::core::TraceFields& args = engine::core::TraceFields::object(),
+                       bool send = true);
     // Only the outbox half of Record: for calls traced earlier and sent later (held attribution data).
-    static void Send(const std::string& service, const std::string& call, const engine::core::TraceFields& args);
+    static void Send(const std::string& service, const std::string& call,
+                     const engine::core::TraceFields& args);
 
     // The outbox beside the current store, opened on first use (null with an error line when it
     // cannot be opened). A different current store opens its own.

@@ -26,14 +26,15 @@ engine::ui::RectTransform* MakeCanvas(engine::core::Transform* parent, const std
 // A full-screen backdrop of `color` that blocks touches to what lies below.
 engine::ui::Image* MakeBackdrop(engine::ui::RectTransform* canvas, Color color = {0, 0, 0, 0.7f});
 // A rounded card of `size` centred at `position` (canvas units from the parent's centre).
-engine::ui::Image* MakeCard(engine::core::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
-                            Color color = {1, 1, 1, 1});
+engine::ui::Image* MakeCard(engine::core::Transform* parent, const std::string& name, Vector2 position,
+                            Vector2 size, Color color = {1, 1, 1, 1});
 // A centred label filling a `size` box at `position`.
 engine::ui::Text* MakeLabel(engine::core::Transform* parent, const std::string& name, const std::string& text,
-                            Vector2 position, Vector2 size, int fontSize, Color color = {0.15f, 0.15f, 0.15f, 1},
-                            bool bold = false);
+                            Vector2 position, Vector2 size, int fontSize,
+                            Color color = {0.15f, 0.15f, 0.15f, 1}, bool bold = false);
 // A rounded button with a centred white label.
-engine::ui::Button* MakeButton(engine::core::Transform* parent, const std::string& name, const std::string& label,
-                               Vector2 position, Vector2 size, Color color, int fontSize = 54);
+engine::ui::Button* MakeButton(engine::core::Transform* parent, const std::string& name,
+                               const std::string& label, Vector2 position, Vector2 size, Color color,
+                               int fontSize = 54);
 
 }  // namespace pw::sdk::SheetUi

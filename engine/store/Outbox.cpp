@@ -35,8 +35,8 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
 
 std::unique_ptr<Outbox> Outbox::Open(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         error = "cannot open the outbox '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -47,10 +47,11 @@ std::unique_ptr<Outbox> Outbox::Open(const std::string& path, std::string& error
     std::string why;
     bool file = path != ":memory:";
     if ((file && (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why))) ||
-        !Exec(db,
-              "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, "
-              "payload TEXT NOT NULL)",
-              why) ||
+        !Exec(
+            db,
+            "CREATE TABLE IF NOT EXISTS outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, channel TEXT NOT NULL, "
+            "payload TEXT NOT NULL)",
+            why) ||
         !box->Prepare(why)) {
         error = "cannot use the outbox '" + path + "': " + why;
         return nullptr;
@@ -110,7 +111,8 @@ std::vector<OutboxEntry> Outbox::Oldest(size_t limit, int64_t afterId) const {
     sqlite3_bind_int64(oldest_, 2, static_cast<sqlite3_int64>(limit));
     int rc;
     while ((rc = sqlite3_step(oldest_)) == SQLITE_ROW)
-        out.push_back(OutboxEntry{sqlite3_column_int64(oldest_, 0), ColumnText(oldest_, 1), ColumnText(oldest_, 2)});
+        out.push_back(
+            OutboxEntry{sqlite3_column_int64(oldest_, 0), ColumnText(oldest_, 1), ColumnText(oldest_, 2)});
     if (rc != SQLITE_DONE) Fail("reading entries");
     return out;
 }

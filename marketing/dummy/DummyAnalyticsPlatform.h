@@ -19,7 +19,8 @@ public:
     void SetUserProperty(const std::string&, const std::string&) override {}
     void LogGenericEvent(const std::string&) override {}
     void LogGenericEventWithParams(const std::string&, const AnalyticsParameters&) override {}
-    void LogLevelEvent(int, const std::string&, LevelStatus, std::optional<float>, const AnalyticsParameters*) override {}
+    void LogLevelEvent(int, const std::string&, LevelStatus, std::optional<float>,
+                       const AnalyticsParameters*) override {}
     void LogBannerAdLoadRequestedEvent(P, P) override {}
     void LogBannerAdLoadedEvent(P, P) override {}
     void LogBannerAdShownEvent(P, P) override {}

@@ -11,11 +11,14 @@ namespace adj = pw::sdk::Adjust;
 
 namespace {
 
-std::string MessageOf(const adj::AdjustResponse* r) { return r ? r->message : "Null Response"; }
+std::string MessageOf(const adj::AdjustResponse* r) {
+    return r ? r->message : "Null Response";
+}
 
 }  // namespace
 
-AdjustAppTrackingPlatform::AdjustAppTrackingPlatform(pw::engine::core::Component& host, const Core::Settings& settings)
+AdjustAppTrackingPlatform::AdjustAppTrackingPlatform(pw::engine::core::Component& host,
+                                                     const Core::Settings& settings)
     : AppTrackingPlatformBase(host, settings),
       AdjustAppToken(settings.SDKConfigs.AdjustAppToken),
       AdjustEnvironment(settings.AdjustEnvironment) {
@@ -28,8 +31,9 @@ void AdjustAppTrackingPlatform::Initialize(bool dataSharable) {
         return;
     }
     adj::AdjustConfig config(AdjustAppToken,
-                             AdjustEnvironment == Core::AdjustEnvironment::Production ? adj::AdjustEnvironment::Production
-                                                                                      : adj::AdjustEnvironment::Sandbox,
+                             AdjustEnvironment == Core::AdjustEnvironment::Production
+                                 ? adj::AdjustEnvironment::Production
+                                 : adj::AdjustEnvironment::Sandbox,
                              false);
     config.setSessionSuccessDelegate([](const adj::AdjustResponse* r) {
         SDKLog::Info("Adjust, session successfully tracked - " + MessageOf(r), "SessionSuccessCallback");
@@ -53,7 +57,9 @@ void AdjustAppTrackingPlatform::Initialize(bool dataSharable) {
     SDKLog::Info("Adjust, app tracking initialized.", "Initialize");
 }
 
-void AdjustAppTrackingPlatform::DataSharableChanged(bool dataSharable) { adj::Adjust::setEnabled(dataSharable); }
+void AdjustAppTrackingPlatform::DataSharableChanged(bool dataSharable) {
+    adj::Adjust::setEnabled(dataSharable);
+}
 
 void AdjustAppTrackingPlatform::TrackEvent(const std::string& eventKey) {
     if (!IsInitialized()) return;

@@ -8,7 +8,8 @@ namespace Tandrel::MarketingSDK::Production::AppTracking {
 
 class AdjustAppTrackingPlatform : public Core::AppTracking::AppTrackingPlatformBase {
 public:
-    static constexpr const char* TypeName = "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform";
+    static constexpr const char* TypeName =
+        "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform";
     using ATTStatus = Core::AppTracking::ATTStatus;
 
     AdjustAppTrackingPlatform(pw::engine::core::Component& host, const Core::Settings& settings);

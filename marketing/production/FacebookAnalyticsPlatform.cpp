@@ -19,8 +19,10 @@ namespace {
 FBParameters ValueOf(const AnalyticsValue& v) {
     return std::visit(
         [](const auto& x) -> FBParameters {
-            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, AnalyticsEnum>) return x.name;
-            else return x;
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, AnalyticsEnum>)
+                return x.name;
+            else
+                return x;
         },
         v);
 }
@@ -79,7 +81,8 @@ void FacebookAnalyticsPlatform::LogGenericEvent(const std::string& key) {
     SDKLog::Info("Facebook, log event with key '" + key + "' sent.", "LogGenericEvent");
 }
 
-void FacebookAnalyticsPlatform::LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters) {
+void FacebookAnalyticsPlatform::LogGenericEventWithParams(const std::string& key,
+                                                          const AnalyticsParameters& parameters) {
     if (parameters.empty()) {
         SDKLog::Error("Facebook, no parameters found to send with event, use LogGenericEvent instead.",
                       "LogGenericEventWithParams");
@@ -91,8 +94,9 @@ void FacebookAnalyticsPlatform::LogGenericEventWithParams(const std::string& key
     SDKLog::Info("Facebook, parametered log event with key '" + key + "' sent.", "LogGenericEventWithParams");
 }
 
-void FacebookAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
-                                              std::optional<float> time, const AnalyticsParameters* parameters) {
+void FacebookAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std::string& levelID,
+                                              LevelStatus status, std::optional<float> time,
+                                              const AnalyticsParameters* parameters) {
     AnalyticsParameters list{{LevelProgressIndexKey, levelProgressIndex},
                              {LevelIDKey, levelID},
                              {LevelStatusKey, EnumValue(status)}};
@@ -101,8 +105,11 @@ void FacebookAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std:
     LogGenericEventWithParams(LevelEventKey, list);
 }
 
-FacebookAnalyticsPlatform::AnalyticsParameters FacebookAnalyticsPlatform::ImpressionParameters(const AdInfo& info) const {
-    return {{AdNetworkParamName, info.NetworkName}, {AdPlacementParamName, info.Placement}, {AdRevenueParamName, info.Revenue}};
+FacebookAnalyticsPlatform::AnalyticsParameters FacebookAnalyticsPlatform::ImpressionParameters(
+    const AdInfo& info) const {
+    return {{AdNetworkParamName, info.NetworkName},
+            {AdPlacementParamName, info.Placement},
+            {AdRevenueParamName, info.Revenue}};
 }
 
 void FacebookAnalyticsPlatform::LogBannerAdImpressionEvent(P, P, const AdInfo& info) {

@@ -8,7 +8,8 @@ namespace Tandrel::MarketingSDK::Production::Analytics {
 
 class FacebookAnalyticsPlatform : public Core::Analytics::AnalyticsPlatformBase {
 public:
-    static constexpr const char* TypeName = "Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform";
+    static constexpr const char* TypeName =
+        "Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform";
     using AnalyticsParameters = Core::Analytics::AnalyticsParameters;
     using LevelStatus = Core::Analytics::LevelStatus;
     using AdInfo = Core::Ads::AdInfo;
@@ -23,19 +24,23 @@ public:
     void SetUserProperty(const std::string&, const std::string&) override {}
     void LogGenericEvent(const std::string& key) override;
     void LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters) override;
-    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status, std::optional<float> time,
-                       const AnalyticsParameters* parameters) override;
+    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
+                       std::optional<float> time, const AnalyticsParameters* parameters) override;
     void LogBannerAdLoadRequestedEvent(P, P) override { LogGenericEvent(BannerAdLoadRequestedKey); }
     void LogBannerAdLoadedEvent(P, P) override { LogGenericEvent(BannerAdLoadedKey); }
     void LogBannerAdShownEvent(P, P) override { LogGenericEvent(BannerAdShownKey); }
     void LogBannerAdClickedEvent(P, P) override { LogGenericEvent(BannerAdClickedKey); }
     void LogBannerAdImpressionEvent(P platform, P unit, const AdInfo& info) override;
-    void LogInterstitialAdLoadRequestedEvent(P, P) override { LogGenericEvent(InterstitialAdLoadRequestedKey); }
+    void LogInterstitialAdLoadRequestedEvent(P, P) override {
+        LogGenericEvent(InterstitialAdLoadRequestedKey);
+    }
     void LogInterstitialAdLoadedEvent(P, P) override { LogGenericEvent(InterstitialAdLoadedKey); }
     void LogInterstitialAdShownEvent(P, P) override { LogGenericEvent(InterstitialAdShownKey); }
     void LogInterstitialAdShowFailedEvent(P platform, P unit, AdFailReason reason) override;
     void LogInterstitialAdClickedEvent(P, P) override { LogGenericEvent(InterstitialAdClickedKey); }
-    void LogInterstitialMissedOpportunityEvent(P, P) override { LogGenericEvent(InterstitialMissedOpportunity); }
+    void LogInterstitialMissedOpportunityEvent(P, P) override {
+        LogGenericEvent(InterstitialMissedOpportunity);
+    }
     void LogInterstitialAdImpressionEvent(P platform, P unit, const AdInfo& info) override;
     void LogRewardedAdLoadRequestedEvent(P, P) override { LogGenericEvent(RewardedAdLoadRequestedKey); }
     void LogRewardedAdLoadedEvent(P, P) override { LogGenericEvent(RewardedAdLoadedKey); }

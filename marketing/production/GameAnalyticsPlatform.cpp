@@ -17,20 +17,28 @@ namespace {
 
 GAProgressionStatus ProgressionOf(Core::Analytics::LevelStatus status) {
     switch (status) {
-        case Core::Analytics::LevelStatus::Success: return GAProgressionStatus::Complete;
-        case Core::Analytics::LevelStatus::Start: return GAProgressionStatus::Start;
-        case Core::Analytics::LevelStatus::Fail: return GAProgressionStatus::Fail;
-        case Core::Analytics::LevelStatus::Skip: return GAProgressionStatus::Undefined;
+        case Core::Analytics::LevelStatus::Success:
+            return GAProgressionStatus::Complete;
+        case Core::Analytics::LevelStatus::Start:
+            return GAProgressionStatus::Start;
+        case Core::Analytics::LevelStatus::Fail:
+            return GAProgressionStatus::Fail;
+        case Core::Analytics::LevelStatus::Skip:
+            return GAProgressionStatus::Undefined;
     }
     return GAProgressionStatus::Undefined;
 }
 
 GAAdError ErrorOf(Core::Ads::AdFailReason reason) {
     switch (reason) {
-        case Core::Ads::AdFailReason::Unknown: return GAAdError::Unknown;
-        case Core::Ads::AdFailReason::NotReady: return GAAdError::NoFill;
-        case Core::Ads::AdFailReason::DisplayFailed: return GAAdError::InternalError;
-        case Core::Ads::AdFailReason::Offline: return GAAdError::Offline;
+        case Core::Ads::AdFailReason::Unknown:
+            return GAAdError::Unknown;
+        case Core::Ads::AdFailReason::NotReady:
+            return GAAdError::NoFill;
+        case Core::Ads::AdFailReason::DisplayFailed:
+            return GAAdError::InternalError;
+        case Core::Ads::AdFailReason::Offline:
+            return GAAdError::Offline;
     }
     return GAAdError::Unknown;
 }
@@ -45,8 +53,9 @@ GameAnalyticsPlatform::GameAnalyticsPlatform(core::Component& host, const Core::
 void GameAnalyticsPlatform::Initialize(bool dataSharable) {
     const Core::SDKConfigs& keys = Settings().SDKConfigs;
     if (keys.GameAnalyticsAndroidGameKey.empty() || keys.GameAnalyticsAndroidSecretKey.empty()) {
-        SDKLog::Warning("GameAnalytics, Game Analytics game key or secret key not set canceling initialization.",
-                        "Initialize");
+        SDKLog::Warning(
+            "GameAnalytics, Game Analytics game key or secret key not set canceling initialization.",
+            "Initialize");
         return;
     }
     SDKLog::Info("GameAnalytics, analytics starting SDK initialize.", "Initialize");
@@ -62,30 +71,37 @@ core::Routine GameAnalyticsPlatform::InitializeWaitDelay() {
     SDKLog::Info("GameAnalytics, analytics initialized.", "InitializeWaitDelay");
 }
 
-void GameAnalyticsPlatform::DataSharableChanged(bool dataSharable) { GameAnalytics::SetEnabledEventSubmission(dataSharable); }
+void GameAnalyticsPlatform::DataSharableChanged(bool dataSharable) {
+    GameAnalytics::SetEnabledEventSubmission(dataSharable);
+}
 
 void GameAnalyticsPlatform::LogGenericEvent(const std::string& key) {
     GameAnalytics::NewDesignEvent(key);
     SDKLog::Info("GameAnalytics, log design event with key '" + key + "' sent.", "LogGenericEvent");
 }
 
-void GameAnalyticsPlatform::LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters) {
+void GameAnalyticsPlatform::LogGenericEventWithParams(const std::string& key,
+                                                      const AnalyticsParameters& parameters) {
     if (parameters.empty()) {
         SDKLog::Error("GameAnalytics, no parameters found to send with event, use LogGenericEvent instead.",
                       "LogGenericEventWithParams");
         return;
     }
     if (parameters.size() > 4)
-        SDKLog::Warning("GameAnalytics, design event only supports up to four parameters. Ignoring other parameters.",
-                        "LogGenericEventWithParams");
+        SDKLog::Warning(
+            "GameAnalytics, design event only supports up to four parameters. Ignoring other parameters.",
+            "LogGenericEventWithParams");
     std::string id = key;
-    for (size_t i = 0; i < std::min<size_t>(4, parameters.size()); ++i) id += ":" + ValueText(parameters[i].second);
+    for (size_t i = 0; i < std::min<size_t>(4, parameters.size()); ++i)
+        id += ":" + ValueText(parameters[i].second);
     GameAnalytics::NewDesignEvent(id);
-    SDKLog::Info("GameAnalytics, parametered log design event with key '" + id + "' sent.", "LogGenericEventWithParams");
+    SDKLog::Info("GameAnalytics, parametered log design event with key '" + id + "' sent.",
+                 "LogGenericEventWithParams");
 }
 
-void GameAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
-                                          std::optional<float> time, const AnalyticsParameters* parameters) {
+void GameAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std::string& levelID,
+                                          LevelStatus status, std::optional<float> time,
+                                          const AnalyticsParameters* parameters) {
     GAProgressionStatus progression = ProgressionOf(status);
     std::string timeText = time ? NumberText(*time) : "0";
     GameAnalytics::NewProgressionEvent(progression, std::to_string(levelProgressIndex), levelID, timeText);
@@ -121,7 +137,8 @@ void GameAnalyticsPlatform::LogInterstitialAdShownEvent(P platform, P unit) {
     GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::Interstitial, platform, unit);
 }
 void GameAnalyticsPlatform::LogInterstitialAdShowFailedEvent(P platform, P unit, AdFailReason reason) {
-    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, platform, unit, ErrorOf(reason));
+    GameAnalytics::NewAdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, platform, unit,
+                              ErrorOf(reason));
 }
 void GameAnalyticsPlatform::LogInterstitialAdClickedEvent(P platform, P unit) {
     GameAnalytics::NewAdEvent(GAAdAction::Clicked, GAAdType::Interstitial, platform, unit);

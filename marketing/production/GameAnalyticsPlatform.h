@@ -23,8 +23,8 @@ public:
     void SetUserProperty(const std::string&, const std::string&) override {}
     void LogGenericEvent(const std::string& key) override;
     void LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters) override;
-    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status, std::optional<float> time,
-                       const AnalyticsParameters* parameters) override;
+    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
+                       std::optional<float> time, const AnalyticsParameters* parameters) override;
     void LogBannerAdLoadRequestedEvent(P platform, P unit) override;
     void LogBannerAdLoadedEvent(P platform, P unit) override;
     void LogBannerAdShownEvent(P platform, P unit) override;

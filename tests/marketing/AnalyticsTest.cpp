@@ -10,11 +10,11 @@
 
 using namespace Tandrel::MarketingSDK::Core;
 using namespace Tandrel::MarketingSDK::Core::Analytics;
-using Tandrel::MarketingSDK::Production::Analytics::FacebookAnalyticsPlatform;
-using Tandrel::MarketingSDK::Production::Analytics::GameAnalyticsPlatform;
-using pw::engine::core::TraceFields;
 using Ads::AdFailReason;
 using Ads::AdInfo;
+using pw::engine::core::TraceFields;
+using Tandrel::MarketingSDK::Production::Analytics::FacebookAnalyticsPlatform;
+using Tandrel::MarketingSDK::Production::Analytics::GameAnalyticsPlatform;
 
 namespace {
 
@@ -31,8 +31,12 @@ public:
     void Ready() { InitializeFinished(); }
     const std::string& PlatformID() const override { return id_; }
     void Initialize(bool) override {}
-    void DataSharableChanged(bool ds) override { calls.push_back(std::string("sharable:") + (ds ? "1" : "0")); }
-    void SetUserProperty(const std::string& n, const std::string& v) override { calls.push_back("prop:" + n + "=" + v); }
+    void DataSharableChanged(bool ds) override {
+        calls.push_back(std::string("sharable:") + (ds ? "1" : "0"));
+    }
+    void SetUserProperty(const std::string& n, const std::string& v) override {
+        calls.push_back("prop:" + n + "=" + v);
+    }
     void LogGenericEvent(const std::string& k) override { calls.push_back("event:" + k); }
     void LogGenericEventWithParams(const std::string& k, const AnalyticsParameters& p) override {
         calls.push_back("params:" + k + ":" + std::to_string(p.size()));
@@ -77,7 +81,8 @@ protected:
         pw::sdk::GameAnalytics::GameAnalytics::Reset();
         pw::sdk::Facebook::FB::Reset();
         RecordingPlatform::made.clear();
-        Utilities::GenericUtilities::RegisterType<AnalyticsPlatformBase, RecordingPlatform>(RecordingPlatform::TypeName);
+        Utilities::GenericUtilities::RegisterType<AnalyticsPlatformBase, RecordingPlatform>(
+            RecordingPlatform::TypeName);
         settings.SDKConfigs.FacebookAppId = "app";
         settings.SDKConfigs.GameAnalyticsAndroidGameKey = "game";
         settings.SDKConfigs.GameAnalyticsAndroidSecretKey = "secret";
@@ -92,7 +97,8 @@ protected:
     std::vector<std::string> Sdk(const std::string& service) {
         std::vector<std::string> out;
         for (auto& r : records)
-            if (r["kind"] == "sdk" && r["sdk"] == service) out.push_back(r["call"].get<std::string>() + " " + r["args"].dump());
+            if (r["kind"] == "sdk" && r["sdk"] == service)
+                out.push_back(r["call"].get<std::string>() + " " + r["args"].dump());
         records.clear();
         return out;
     }
@@ -111,7 +117,9 @@ std::string Ad(const char* action, const char* type, const char* sdkName, const 
     if (extra) s += std::string(",\"noAdReason\":\"") + extra + "\"";
     return s + "}";
 }
-std::string Design(const std::string& id) { return "NewDesignEvent {\"eventId\":\"" + id + "\"}"; }
+std::string Design(const std::string& id) {
+    return "NewDesignEvent {\"eventId\":\"" + id + "\"}";
+}
 std::string Fb(const std::string& name, const std::string& params = "null") {
     return "LogAppEvent {\"eventName\":\"" + name + "\",\"valueToSum\":null,\"parameters\":" + params + "}";
 }
@@ -125,22 +133,30 @@ TEST_F(AnalyticsTest, EveryCallMapsOntoBothServices) {
         {"user property", [](auto& a) { a.SetUserProperty("p", "v"); }, {}, {}},
         {"generic", [](auto& a) { a.LogGenericEvent("Key"); }, {Design("Key")}, {Fb("Key")}},
         {"params float and int",
-         [](auto& a) { a.LogGenericEventWithParams("Key", {{"a", 1.5f}, {"b", 2}}); },
+         [](auto& a) {
+             a.LogGenericEventWithParams("Key", {{"a", 1.5f}, {"b", 2}});
+         },
          {Design("Key:1.5:2")},
          {Fb("Key", R"({"a":1.5,"b":2})")}},
         {"params enum by name",
-         [](auto& a) { a.LogGenericEventWithParams("ConsentPanelShown", {{"ConsentRequirmentReason", std::string("UserCountryObligation")}}); },
+         [](auto& a) {
+             a.LogGenericEventWithParams("ConsentPanelShown",
+                                         {{"ConsentRequirmentReason", std::string("UserCountryObligation")}});
+         },
          {Design("ConsentPanelShown:UserCountryObligation")},
          {Fb("ConsentPanelShown", R"({"ConsentRequirmentReason":"UserCountryObligation"})")}},
         {"five params keep four",
-         [](auto& a) { a.LogGenericEventWithParams("K", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}); },
+         [](auto& a) {
+             a.LogGenericEventWithParams("K", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}});
+         },
          {Design("K:1:2:3:4")},
          {Fb("K", R"({"a":1,"b":2,"c":3,"d":4,"e":5})")}},
         {"params empty", [](auto& a) { a.LogGenericEventWithParams("K", {}); }, {}, {}},
         {"level success",
          [](auto& a) { a.LogLevelEvent(12, "7", LevelStatus::Success, 34.5f, nullptr); },
          {R"(NewProgressionEvent {"progressionStatus":"Complete","progression01":"12","progression02":"7","progression03":"34.5"})"},
-         {Fb("LevelEvent", R"({"LevelProgressIndex":12,"LevelID":"7","LevelStatus":"Success","LevelTime":34.5})")}},
+         {Fb("LevelEvent",
+             R"({"LevelProgressIndex":12,"LevelID":"7","LevelStatus":"Success","LevelTime":34.5})")}},
         {"level skip with parameters",
          [](auto& a) {
              AnalyticsParameters extra{{"x", 1}};
@@ -148,33 +164,72 @@ TEST_F(AnalyticsTest, EveryCallMapsOntoBothServices) {
          },
          {R"(NewProgressionEvent {"progressionStatus":"Undefined","progression01":"3","progression02":"9","progression03":"0"})",
           Design("LevelEvent:3:9:Undefined:0")},
-         {Fb("LevelEvent", R"({"LevelProgressIndex":3,"LevelID":"9","LevelStatus":"Skip","LevelTime":0.0,"x":1})")}},
-        {"banner load requested", [](auto& a) { a.LogBannerAdLoadRequestedEvent("Net", "unit"); }, {Ad("Request", "Banner", "Net")}, {Fb("BannerAdLoadRequested")}},
-        {"banner loaded", [](auto& a) { a.LogBannerAdLoadedEvent("Net", "unit"); }, {Ad("Loaded", "Banner", "Net")}, {Fb("BannerAdLoaded")}},
-        {"banner shown", [](auto& a) { a.LogBannerAdShownEvent("Net", "unit"); }, {Ad("Show", "Banner", "Net")}, {Fb("BannerAdShown")}},
-        {"banner clicked", [](auto& a) { a.LogBannerAdClickedEvent("Net", "unit"); }, {Ad("Clicked", "Banner", "Net")}, {Fb("BannerAdClicked")}},
-        {"banner impression", [&](auto& a) { a.LogBannerAdImpressionEvent("Net", "unit", info); }, {}, {Fb("BannerAdImpression", impression)}},
-        {"interstitial load requested", [](auto& a) { a.LogInterstitialAdLoadRequestedEvent("Net", "unit"); }, {Ad("Request", "Interstitial", "Net")}, {Fb("InterstitialAdLoadRequested")}},
-        {"interstitial loaded", [](auto& a) { a.LogInterstitialAdLoadedEvent("Net", "unit"); }, {Ad("Loaded", "Interstitial", "Net")}, {Fb("InterstitialAdLoaded")}},
-        {"interstitial shown", [](auto& a) { a.LogInterstitialAdShownEvent("Net", "unit"); }, {Ad("Show", "Interstitial", "Net")}, {Fb("InterstitialAdShown")}},
+         {Fb("LevelEvent",
+             R"({"LevelProgressIndex":3,"LevelID":"9","LevelStatus":"Skip","LevelTime":0.0,"x":1})")}},
+        {"banner load requested",
+         [](auto& a) { a.LogBannerAdLoadRequestedEvent("Net", "unit"); },
+         {Ad("Request", "Banner", "Net")},
+         {Fb("BannerAdLoadRequested")}},
+        {"banner loaded",
+         [](auto& a) { a.LogBannerAdLoadedEvent("Net", "unit"); },
+         {Ad("Loaded", "Banner", "Net")},
+         {Fb("BannerAdLoaded")}},
+        {"banner shown",
+         [](auto& a) { a.LogBannerAdShownEvent("Net", "unit"); },
+         {Ad("Show", "Banner", "Net")},
+         {Fb("BannerAdShown")}},
+        {"banner clicked",
+         [](auto& a) { a.LogBannerAdClickedEvent("Net", "unit"); },
+         {Ad("Clicked", "Banner", "Net")},
+         {Fb("BannerAdClicked")}},
+        {"banner impression",
+         [&](auto& a) { a.LogBannerAdImpressionEvent("Net", "unit", info); },
+         {},
+         {Fb("BannerAdImpression", impression)}},
+        {"interstitial load requested",
+         [](auto& a) { a.LogInterstitialAdLoadRequestedEvent("Net", "unit"); },
+         {Ad("Request", "Interstitial", "Net")},
+         {Fb("InterstitialAdLoadRequested")}},
+        {"interstitial loaded",
+         [](auto& a) { a.LogInterstitialAdLoadedEvent("Net", "unit"); },
+         {Ad("Loaded", "Interstitial", "Net")},
+         {Fb("InterstitialAdLoaded")}},
+        {"interstitial shown",
+         [](auto& a) { a.LogInterstitialAdShownEvent("Net", "unit"); },
+         {Ad("Show", "Interstitial", "Net")},
+         {Fb("InterstitialAdShown")}},
         {"interstitial show failed",
          [](auto& a) { a.LogInterstitialAdShowFailedEvent("Net", "unit", AdFailReason::DisplayFailed); },
          {Ad("FailedShow", "Interstitial", "Net", "InternalError")},
          {Fb("InterstitialAdShowFailed", R"({"AdFailReason":"DisplayFailed"})")}},
-        {"interstitial clicked", [](auto& a) { a.LogInterstitialAdClickedEvent("Net", "unit"); }, {Ad("Clicked", "Interstitial", "Net")}, {Fb("InterstitialAdClicked")}},
+        {"interstitial clicked",
+         [](auto& a) { a.LogInterstitialAdClickedEvent("Net", "unit"); },
+         {Ad("Clicked", "Interstitial", "Net")},
+         {Fb("InterstitialAdClicked")}},
         {"interstitial missed",
          [](auto& a) { a.LogInterstitialMissedOpportunityEvent("Net", "unit"); },
          {Ad("Undefined", "Interstitial", "Net"), Design("InterstitialMissedOpportunity")},
          {Fb("InterstitialMissedOpportunity")}},
-        {"interstitial impression", [&](auto& a) { a.LogInterstitialAdImpressionEvent("Net", "unit", info); }, {}, {Fb("InterstitialAdImpression", impression)}},
-        {"rewarded load requested", [](auto& a) { a.LogRewardedAdLoadRequestedEvent("Net", "unit"); }, {Ad("Request", "RewardedVideo", "Net")}, {Fb("RewardedAdLoadRequested")}},
-        {"rewarded loaded", [](auto& a) { a.LogRewardedAdLoadedEvent("Net", "unit"); }, {Ad("Loaded", "RewardedVideo", "Net")}, {Fb("RewardedAdLoaded")}},
+        {"interstitial impression",
+         [&](auto& a) { a.LogInterstitialAdImpressionEvent("Net", "unit", info); },
+         {},
+         {Fb("InterstitialAdImpression", impression)}},
+        {"rewarded load requested",
+         [](auto& a) { a.LogRewardedAdLoadRequestedEvent("Net", "unit"); },
+         {Ad("Request", "RewardedVideo", "Net")},
+         {Fb("RewardedAdLoadRequested")}},
+        {"rewarded loaded",
+         [](auto& a) { a.LogRewardedAdLoadedEvent("Net", "unit"); },
+         {Ad("Loaded", "RewardedVideo", "Net")},
+         {Fb("RewardedAdLoaded")}},
         {"rewarded shown",
          [](auto& a) { a.LogRewardedAdShownEvent("Net", "unit", "Origin"); },
          {Ad("Show", "RewardedVideo", "Origin")},
          {Fb("RewardedAdShown", R"({"AdOrigin":"Origin"})")}},
         {"rewarded show failed",
-         [](auto& a) { a.LogRewardedAdShowFailedEvent("Net", "unit", "SpecialLevelTakeOn", AdFailReason::NotReady); },
+         [](auto& a) {
+             a.LogRewardedAdShowFailedEvent("Net", "unit", "SpecialLevelTakeOn", AdFailReason::NotReady);
+         },
          {Ad("FailedShow", "RewardedVideo", "SpecialLevelTakeOn", "NoFill")},
          {Fb("RewardedAdShowFailed", R"({"AdOrigin":"SpecialLevelTakeOn","AdFailReason":"NotReady"})")}},
         {"rewarded earned",
@@ -188,7 +243,8 @@ TEST_F(AnalyticsTest, EveryCallMapsOntoBothServices) {
         {"rewarded impression",
          [&](auto& a) { a.LogRewardedAdImpressionEvent("Net", "unit", "Origin", info); },
          {},
-         {Fb("RewardedAdImpression", R"({"AdOrigin":"Origin","Network":"Net","Placement":"Place","Revenue":0.25})")}},
+         {Fb("RewardedAdImpression",
+             R"({"AdOrigin":"Origin","Network":"Net","Placement":"Place","Revenue":0.25})")}},
     };
     GameAnalyticsPlatform ga(*host, settings);
     FacebookAnalyticsPlatform fb(*host, settings);
@@ -216,7 +272,8 @@ TEST_F(AnalyticsTest, AdaptersWithoutKeysNeverInitialiseAndSendNothing) {
     Step(3);
     EXPECT_FALSE(ga.IsInitialized());
     EXPECT_FALSE(fb.IsInitialized());
-    EXPECT_TRUE(Logged("GameAnalytics, Game Analytics game key or secret key not set canceling initialization."));
+    EXPECT_TRUE(
+        Logged("GameAnalytics, Game Analytics game key or secret key not set canceling initialization."));
     EXPECT_TRUE(Logged("Facebook, Facebook app id not set canceling initialization."));
     EXPECT_TRUE(Sdk("GameAnalytics").empty());
     EXPECT_TRUE(Sdk("Facebook").empty());
@@ -250,11 +307,12 @@ TEST_F(AnalyticsTest, CacheFillsBeforeReadyAndDrainsInOrder) {
     second.Ready();
 
     std::string startTime = AnalyticsManager::FirstSessionStartTimeText(Utilities::UtcClock::Now());
-    EXPECT_EQ(first.calls, (std::vector<std::string>{"event:one", "level:1:5:0", "banner_shown:unit", "event:FirstSession",
-                                                     "prop:FirstSessionStartTime=" + startTime, "event:between",
-                                                     "prop:late=y"}));
-    EXPECT_EQ(second.calls, (std::vector<std::string>{"event:one", "level:1:5:0", "banner_shown:unit", "event:between",
-                                                      "event:FirstSession", "prop:FirstSessionStartTime=" + startTime}));
+    EXPECT_EQ(first.calls, (std::vector<std::string>{
+                               "event:one", "level:1:5:0", "banner_shown:unit", "event:FirstSession",
+                               "prop:FirstSessionStartTime=" + startTime, "event:between", "prop:late=y"}));
+    EXPECT_EQ(second.calls,
+              (std::vector<std::string>{"event:one", "level:1:5:0", "banner_shown:unit", "event:between",
+                                        "event:FirstSession", "prop:FirstSessionStartTime=" + startTime}));
     EXPECT_EQ(manager.CacherOf(0), nullptr);
     EXPECT_EQ(manager.CacherOf(1), nullptr);
     EXPECT_EQ(startTime, "24010100");  // headless clock: 2024-01-01 00:00 UTC
@@ -268,10 +326,13 @@ TEST_F(AnalyticsTest, CacheLimitDropsTheExcess) {
     settings.AnalyticsPlatformTypeName = {RecordingPlatform::TypeName};
     AnalyticsManager manager(*host, settings);
     SDKLog::SetLogLevel(LogLevel::Error);  // 8193 info lines are not the point here
-    for (int i = 0; i < AnalyticsCacher::MaxRecordCount; ++i) manager.LogGenericEvent("e" + std::to_string(i));
+    for (int i = 0; i < AnalyticsCacher::MaxRecordCount; ++i)
+        manager.LogGenericEvent("e" + std::to_string(i));
     SDKLog::SetLogLevel(LogLevel::Info);
     manager.LogGenericEvent("dropped");
-    EXPECT_TRUE(Logged("Max record count reached at 8192, discarding analytic event for method : LogGenericEvent | AddMethodToCache"));
+    EXPECT_TRUE(
+        Logged("Max record count reached at 8192, discarding analytic event for method : LogGenericEvent | "
+               "AddMethodToCache"));
     manager.Initialize(true, false, Utilities::UtcClock::Now());
     RecordingPlatform::made[0]->Ready();
     const auto& calls = RecordingPlatform::made[0]->calls;

@@ -27,7 +27,8 @@ protected:
     std::unique_ptr<AppTrackingManager> Make(double hoursSinceFirstSession) {
         auto m = std::make_unique<AppTrackingManager>(*host, settings);
         auto first = Utilities::UtcClock::Now() -
-                     std::chrono::duration_cast<Utilities::UtcTime::duration>(std::chrono::duration<double, std::ratio<3600>>(hoursSinceFirstSession));
+                     std::chrono::duration_cast<Utilities::UtcTime::duration>(
+                         std::chrono::duration<double, std::ratio<3600>>(hoursSinceFirstSession));
         m->Initialize(true, false, first);
         m->OnConversionValueUpdated.Subscribe([this] { ++updates; });
         return m;

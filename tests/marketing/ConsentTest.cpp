@@ -9,8 +9,8 @@
 
 #include <httplib.h>
 
-#include "marketing/core/GDPR/GDPRController.h"
 #include "engine/ui/UISystem.h"
+#include "marketing/core/GDPR/GDPRController.h"
 #include "marketing/core/MarketingTypes.h"
 #include "marketing/core/Utilities/BrowserOpener.h"
 #include "tests/support/MarketingFixture.h"
@@ -49,7 +49,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     int port = 0;
     std::atomic<int> hits{0};
 
@@ -130,7 +132,8 @@ TEST_F(ConsentTest, GeolocationAnswersGiveTheirOutcomes) {
         records.clear();
         shown.clear();
         finished = 0;
-        std::string url = c.path == "no answer" ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/geo" : geo.Url(c.path);
+        std::string url = c.path == "no answer" ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/geo"
+                                                : geo.Url(c.path);
         Run(url);
         if (c.panel) {
             ASSERT_EQ(shown.size(), 1u) << c.path;
@@ -160,13 +163,15 @@ TEST_F(ConsentTest, AcceptAndRejectAreStoredAndFinishTheCheck) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->titleText->text, "Thanks for Playing\nPiecewise");
         // The autoplayer and scripts find the buttons by name.
-        EXPECT_TRUE(pw::engine::ui::UISystem::FindClickTarget(accept ? "AcceptButton" : "RejectButton").has_value());
+        EXPECT_TRUE(
+            pw::engine::ui::UISystem::FindClickTarget(accept ? "AcceptButton" : "RejectButton").has_value());
         (accept ? panel->mainPanelAcceptButton : panel->mainPanelRejectButton)->Press();
         EXPECT_EQ(Stored(), accept ? ConsentStatus::Accepted : ConsentStatus::Rejected);
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(Controller().OpenPanel(), nullptr);
         Step();
-        EXPECT_FALSE(pw::engine::ui::UISystem::FindClickTarget("AcceptButton").has_value());  // the panel is gone
+        EXPECT_FALSE(
+            pw::engine::ui::UISystem::FindClickTarget("AcceptButton").has_value());  // the panel is gone
     }
 }
 
@@ -206,7 +211,8 @@ TEST_F(ConsentTest, ReopenedPanelWithTheSameAnswerFinishesNothing) {
     Controller().OnGDPRConsentPanelClosed.Subscribe([&](bool) { ++closed; });
     Controller().ShowGDPRConsentPanel();
     Controller().ShowGDPRConsentPanel();  // already open: not twice
-    ASSERT_EQ(shown, std::vector<GDPRConsentRequirmentReason>{GDPRConsentRequirmentReason::UserInGameRequest});
+    ASSERT_EQ(shown,
+              std::vector<GDPRConsentRequirmentReason>{GDPRConsentRequirmentReason::UserInGameRequest});
     Controller().OpenPanel()->Accept();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(finished, 1);
@@ -241,8 +247,9 @@ TEST_F(ConsentTest, PagesOpenOnlyForWebAddresses) {
 
 TEST_F(ConsentTest, LevelEventsBeforeConsentReachBothServicesOnceAnalyticsStarts) {
     UseMarketingServices();  // analytics and attribution too
-    settings.AnalyticsPlatformTypeName = {"Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform",
-                                          "Tandrel.MarketingSDK.Production.Analytics.GameAnalyticsPlatform"};
+    settings.AnalyticsPlatformTypeName = {
+        "Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform",
+        "Tandrel.MarketingSDK.Production.Analytics.GameAnalyticsPlatform"};
     settings.SDKConfigs.FacebookAppId = "app";
     settings.SDKConfigs.GameAnalyticsAndroidGameKey = "game";
     settings.SDKConfigs.GameAnalyticsAndroidSecretKey = "secret";
@@ -259,7 +266,8 @@ TEST_F(ConsentTest, LevelEventsBeforeConsentReachBothServicesOnceAnalyticsStarts
     for (auto& r : records) {
         if (r["kind"] != "sdk") continue;
         if (r["sdk"] == "GameAnalytics" && r["call"] == "NewProgressionEvent")
-            ga.push_back(r["args"]["progressionStatus"].get<std::string>() + ":" + r["args"]["progression03"].get<std::string>());
+            ga.push_back(r["args"]["progressionStatus"].get<std::string>() + ":" +
+                         r["args"]["progression03"].get<std::string>());
         if (r["sdk"] == "Facebook" && r["call"] == "LogAppEvent" && r["args"]["eventName"] == "LevelEvent")
             fb.push_back(r["args"]["parameters"]["LevelStatus"].get<std::string>() + ":" +
                          r["args"]["parameters"]["LevelTime"].dump());

@@ -192,9 +192,12 @@ TEST_F(OutboxTest, AttributionHoldsDataUntilSharingIsDecided) {
         EXPECT_EQ(Adjust::heldCount(), 2u);  // the session and the event
         Adjust::setEnabled(allowed);
         std::vector<std::string> sent;
-        for (auto& e : ServiceOutbox::Current()->Oldest(10)) sent.push_back(nlohmann::json::parse(e.payload)["call"]);
-        if (allowed) EXPECT_EQ(sent, (std::vector<std::string>{"session", "event"}));
-        else EXPECT_TRUE(sent.empty());
+        for (auto& e : ServiceOutbox::Current()->Oldest(10))
+            sent.push_back(nlohmann::json::parse(e.payload)["call"]);
+        if (allowed)
+            EXPECT_EQ(sent, (std::vector<std::string>{"session", "event"}));
+        else
+            EXPECT_TRUE(sent.empty());
         Adjust::trackEvent(AdjustEvent("def"));
         EXPECT_EQ(ServiceOutbox::Current()->Count(), allowed ? 3 : 0);
         EXPECT_EQ(Adjust::heldCount(), 0u);

@@ -13,12 +13,13 @@ AnalyticsManager::AnalyticsManager(pw::engine::core::Component& host, const Core
     : ManagerBase(host, settings, ManagerInitializeTime::ConsentResult, 0) {
     for (const std::string& name : settings.AnalyticsPlatformTypeName) {
         SDKLog::Info("Creating analytics platform with name " + name + ".", "AnalyticsManager");
-        auto platform =
-            GenericUtilities::CreateInstanceFromTypeName<AnalyticsPlatformBase>(name, DummyPlatformTypeName, host, settings);
+        auto platform = GenericUtilities::CreateInstanceFromTypeName<AnalyticsPlatformBase>(
+            name, DummyPlatformTypeName, host, settings);
         if (!platform) continue;  // not even the dummy resolves: no adapter in this place
         analyticsPlatforms.push_back(std::move(platform));
     }
-    for (auto& p : analyticsPlatforms) _analyticsCacherTable[p.get()] = std::make_unique<AnalyticsCacher>(host, settings);
+    for (auto& p : analyticsPlatforms)
+        _analyticsCacherTable[p.get()] = std::make_unique<AnalyticsCacher>(host, settings);
     SDKLog::Info("Analytics Manager created.", "AnalyticsManager");
 }
 
@@ -96,7 +97,8 @@ void AnalyticsManager::FanOut(Op op) {
 }
 
 void AnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
-    SDKLog::Info("Setting user property with name-value '" + name + "' : '" + value + "' ", "SetUserProperty");
+    SDKLog::Info("Setting user property with name-value '" + name + "' : '" + value + "' ",
+                 "SetUserProperty");
     for (auto& p : analyticsPlatforms)
         if (p->IsInitialized()) p->SetUserProperty(name, value);
 }
@@ -106,31 +108,38 @@ void AnalyticsManager::LogGenericEvent(const std::string& key) {
     FanOut([&](AnalyticsPlatformBase& a) { a.LogGenericEvent(key); });
 }
 
-void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters) {
+void AnalyticsManager::LogGenericEventWithParams(const std::string& key,
+                                                 const AnalyticsParameters& parameters) {
     SDKLog::Info("Sending generic parametered log event with key '" + key + "'", "LogGenericEventWithParams");
     FanOut([&](AnalyticsPlatformBase& a) { a.LogGenericEventWithParams(key, parameters); });
 }
 
-void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1, AnalyticsValue value1) {
+void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1,
+                                                 AnalyticsValue value1) {
     LogGenericEventWithParams(key, AnalyticsParameters{{name1, std::move(value1)}});
 }
 
-void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1, AnalyticsValue value1,
-                                                 const std::string& name2, AnalyticsValue value2) {
-    LogGenericEventWithParams(key, AnalyticsParameters{{name1, std::move(value1)}, {name2, std::move(value2)}});
+void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1,
+                                                 AnalyticsValue value1, const std::string& name2,
+                                                 AnalyticsValue value2) {
+    LogGenericEventWithParams(key,
+                              AnalyticsParameters{{name1, std::move(value1)}, {name2, std::move(value2)}});
 }
 
-void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1, AnalyticsValue value1,
-                                                 const std::string& name2, AnalyticsValue value2,
-                                                 const std::string& name3, AnalyticsValue value3) {
+void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1,
+                                                 AnalyticsValue value1, const std::string& name2,
+                                                 AnalyticsValue value2, const std::string& name3,
+                                                 AnalyticsValue value3) {
     LogGenericEventWithParams(
-        key, AnalyticsParameters{{name1, std::move(value1)}, {name2, std::move(value2)}, {name3, std::move(value3)}});
+        key, AnalyticsParameters{
+                 {name1, std::move(value1)}, {name2, std::move(value2)}, {name3, std::move(value3)}});
 }
 
-void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1, AnalyticsValue value1,
-                                                 const std::string& name2, AnalyticsValue value2,
-                                                 const std::string& name3, AnalyticsValue value3,
-                                                 const std::string& name4, AnalyticsValue value4) {
+void AnalyticsManager::LogGenericEventWithParams(const std::string& key, const std::string& name1,
+                                                 AnalyticsValue value1, const std::string& name2,
+                                                 AnalyticsValue value2, const std::string& name3,
+                                                 AnalyticsValue value3, const std::string& name4,
+                                                 AnalyticsValue value4) {
     LogGenericEventWithParams(key, AnalyticsParameters{{name1, std::move(value1)},
                                                        {name2, std::move(value2)},
                                                        {name3, std::move(value3)},
@@ -141,26 +150,29 @@ void AnalyticsManager::LogLevelEvent(int levelProgressIndex, const std::string& 
                                      std::optional<float> time, const AnalyticsParameters* parameters) {
     SDKLog::Info("Sending level event with", "LogLevelEvent");
     std::optional<float> present = time.value_or(0.0f);
-    FanOut([&](AnalyticsPlatformBase& a) { a.LogLevelEvent(levelProgressIndex, levelID, status, present, parameters); });
+    FanOut([&](AnalyticsPlatformBase& a) {
+        a.LogLevelEvent(levelProgressIndex, levelID, status, present, parameters);
+    });
 }
 
 void AnalyticsManager::LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
-                                     std::optional<float> time, const std::string& name1, AnalyticsValue value1) {
+                                     std::optional<float> time, const std::string& name1,
+                                     AnalyticsValue value1) {
     AnalyticsParameters list{{name1, std::move(value1)}};
     LogLevelEvent(levelProgressIndex, levelID, status, time, &list);
 }
 
 void AnalyticsManager::LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
-                                     std::optional<float> time, const std::string& name1, AnalyticsValue value1,
-                                     const std::string& name2, AnalyticsValue value2) {
+                                     std::optional<float> time, const std::string& name1,
+                                     AnalyticsValue value1, const std::string& name2, AnalyticsValue value2) {
     AnalyticsParameters list{{name1, std::move(value1)}, {name2, std::move(value2)}};
     LogLevelEvent(levelProgressIndex, levelID, status, time, &list);
 }
 
 void AnalyticsManager::LogImpression(const char* kind, const std::string& unit, const Ads::AdInfo& info,
                                      const char* tag) {
-    SDKLog::Info(std::string("Sending ") + kind + " ad impression event with unitID: " + unit +
-                     " revenue: " + AnalyticsPlatformBase::NumberText(info.Revenue) + " network: " + info.NetworkName,
+    SDKLog::Info(std::string("Sending ") + kind + " ad impression event with unitID: " + unit + " revenue: " +
+                     AnalyticsPlatformBase::NumberText(info.Revenue) + " network: " + info.NetworkName,
                  tag);
 }
 
@@ -205,7 +217,8 @@ void AnalyticsManager::LogInterstitialAdClickedEvent(P platform, P unit) {
 }
 
 void AnalyticsManager::LogInterstitialMissedOpportunityEvent(P platform, P unit) {
-    SDKLog::Info("Sending interstitial ad missed opportunity event.", "LogInterstitialMissedOpportunityEvent");
+    SDKLog::Info("Sending interstitial ad missed opportunity event.",
+                 "LogInterstitialMissedOpportunityEvent");
     FanOut([&](AnalyticsPlatformBase& a) { a.LogInterstitialMissedOpportunityEvent(platform, unit); });
 }
 

@@ -47,12 +47,13 @@ public:
     void LogGenericEventWithParams(const std::string& key, const std::string& name1, AnalyticsValue value1,
                                    const std::string& name2, AnalyticsValue value2, const std::string& name3,
                                    AnalyticsValue value3, const std::string& name4, AnalyticsValue value4);
-    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status, std::optional<float> time,
-                       const AnalyticsParameters* parameters) override;
-    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status, std::optional<float> time,
-                       const std::string& name1, AnalyticsValue value1);
-    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status, std::optional<float> time,
-                       const std::string& name1, AnalyticsValue value1, const std::string& name2, AnalyticsValue value2);
+    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
+                       std::optional<float> time, const AnalyticsParameters* parameters) override;
+    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
+                       std::optional<float> time, const std::string& name1, AnalyticsValue value1);
+    void LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
+                       std::optional<float> time, const std::string& name1, AnalyticsValue value1,
+                       const std::string& name2, AnalyticsValue value2);
 
     void LogBannerAdLoadRequestedEvent(P platform, P unit) override;
     void LogBannerAdLoadedEvent(P platform, P unit) override;

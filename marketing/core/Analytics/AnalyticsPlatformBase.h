@@ -79,7 +79,8 @@ private:
 template <class E>
 AnalyticsEnum EnumValue(E value) {
     const std::string* name = pw::engine::core::DescOf<E>().EnumName(static_cast<int64_t>(value));
-    return AnalyticsEnum{name ? *name : std::to_string(static_cast<int64_t>(value)), static_cast<int64_t>(value)};
+    return AnalyticsEnum{name ? *name : std::to_string(static_cast<int64_t>(value)),
+                         static_cast<int64_t>(value)};
 }
 
 }  // namespace Tandrel::MarketingSDK::Core::Analytics

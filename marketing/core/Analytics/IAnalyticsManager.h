@@ -13,7 +13,8 @@
 
 namespace Tandrel::MarketingSDK::Core::Analytics {
 
-constexpr const char* DummyAnalyticsPlatformTypeName = "Tandrel.MarketingSDK.Dummy.Analytics.DummyAnalyticsPlatform";
+constexpr const char* DummyAnalyticsPlatformTypeName =
+    "Tandrel.MarketingSDK.Dummy.Analytics.DummyAnalyticsPlatform";
 
 enum class LevelStatus { Fail = 0, Success = 1, Start = 2, Skip = 3 };
 

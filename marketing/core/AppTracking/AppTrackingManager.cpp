@@ -53,21 +53,35 @@ int AppTrackingManager::ConversionValueInt() const {
     return std::min(63, static_cast<int>(std::nearbyint(ConversionValue())));
 }
 
-int AppTrackingManager::ShownBannerCount() const { return StoredInt(ShownBannerCountDataKey); }
-int AppTrackingManager::ShownInterstitialCount() const { return StoredInt(ShownInterstitialCountDataKey); }
-int AppTrackingManager::ShownRewardedCount() const { return StoredInt(ShownRewardedCountDataKey); }
-void AppTrackingManager::SetShownBannerCount(int n) { StoreInt(ShownBannerCountDataKey, n); }
-void AppTrackingManager::SetShownInterstitialCount(int n) { StoreInt(ShownInterstitialCountDataKey, n); }
-void AppTrackingManager::SetShownRewardedCount(int n) { StoreInt(ShownRewardedCountDataKey, n); }
+int AppTrackingManager::ShownBannerCount() const {
+    return StoredInt(ShownBannerCountDataKey);
+}
+int AppTrackingManager::ShownInterstitialCount() const {
+    return StoredInt(ShownInterstitialCountDataKey);
+}
+int AppTrackingManager::ShownRewardedCount() const {
+    return StoredInt(ShownRewardedCountDataKey);
+}
+void AppTrackingManager::SetShownBannerCount(int n) {
+    StoreInt(ShownBannerCountDataKey, n);
+}
+void AppTrackingManager::SetShownInterstitialCount(int n) {
+    StoreInt(ShownInterstitialCountDataKey, n);
+}
+void AppTrackingManager::SetShownRewardedCount(int n) {
+    StoreInt(ShownRewardedCountDataKey, n);
+}
 
 bool AppTrackingManager::IsConversionValueUpdatable() const {
     if (pw::engine::core::Application::platform() != pw::engine::core::Platform::IOS) return false;
-    auto days = std::chrono::duration_cast<std::chrono::hours>(Utilities::UtcClock::Now() - _firstSessionTime).count() /
+    auto days = std::chrono::duration_cast<std::chrono::hours>(Utilities::UtcClock::Now() - _firstSessionTime)
+                    .count() /
                 ConversionValueUpdatableHourDuration;
     return days == 0;
 }
 
-void AppTrackingManager::Initialize(bool dataSharable, bool isFirstSession, Utilities::UtcTime firstSessionTime) {
+void AppTrackingManager::Initialize(bool dataSharable, bool isFirstSession,
+                                    Utilities::UtcTime firstSessionTime) {
     _isFirstSession = isFirstSession;
     _firstSessionTime = firstSessionTime;
     SDKLog::Info("Initializing App Tracking Manager.", "Initialize");
@@ -77,7 +91,8 @@ void AppTrackingManager::Initialize(bool dataSharable, bool isFirstSession, Util
 }
 
 void AppTrackingManager::OnDataSharableChanged(bool dataSharable) {
-    if (appTrackingPlatform && appTrackingPlatform->IsInitialized()) appTrackingPlatform->DataSharableChanged(dataSharable);
+    if (appTrackingPlatform && appTrackingPlatform->IsInitialized())
+        appTrackingPlatform->DataSharableChanged(dataSharable);
 }
 
 void AppTrackingManager::UpdateConversionValueForImpression(const std::vector<float>& table, int count) {
@@ -98,7 +113,8 @@ void AppTrackingManager::Track(const char* info, const char* tag, const std::str
 void AppTrackingManager::TrackBannerImpressionEvent() {
     if (IsConversionValueUpdatable()) {
         SetShownBannerCount(ShownBannerCount() + 1);
-        UpdateConversionValueForImpression(MarketingSDKRemoteConfigs::BannerConversionValueFactors, ShownBannerCount());
+        UpdateConversionValueForImpression(MarketingSDKRemoteConfigs::BannerConversionValueFactors,
+                                           ShownBannerCount());
     }
     Track("Tracking banner impression event.", "TrackBannerImpressionEvent", BannerImpressionEventToken);
 }
@@ -109,7 +125,8 @@ void AppTrackingManager::TrackInterstitialImpressionEvent() {
         UpdateConversionValueForImpression(MarketingSDKRemoteConfigs::InterstitialConversionValueFactors,
                                            ShownInterstitialCount());
     }
-    Track("Tracking interstitial impression event.", "TrackInterstitialImpressionEvent", InterstitialImpressionEventToken);
+    Track("Tracking interstitial impression event.", "TrackInterstitialImpressionEvent",
+          InterstitialImpressionEventToken);
 }
 
 void AppTrackingManager::TrackRewardedImpressionEvent() {
@@ -118,7 +135,8 @@ void AppTrackingManager::TrackRewardedImpressionEvent() {
         UpdateConversionValueForImpression(MarketingSDKRemoteConfigs::RewardedConversionValueFactors,
                                            ShownRewardedCount());
     }
-    Track("Tracking rewarded impression event.", "TrackRewardedImpressionEvent", RewardedImpressionEventToken);
+    Track("Tracking rewarded impression event.", "TrackRewardedImpressionEvent",
+          RewardedImpressionEventToken);
 }
 
 void AppTrackingManager::TrackInterstitialClickEvent() {
@@ -136,8 +154,10 @@ void AppTrackingManager::TrackRewardedMissedOpportunityEvent() {
 }
 
 void AppTrackingManager::ShowATTDialogOrGetStatus(std::function<void(ATTStatus)> callback) {
-    if (appTrackingPlatform) appTrackingPlatform->ShowATTDialogOrGetStatus(std::move(callback));
-    else if (callback) callback(ATTStatus::NotAvailable);
+    if (appTrackingPlatform)
+        appTrackingPlatform->ShowATTDialogOrGetStatus(std::move(callback));
+    else if (callback)
+        callback(ATTStatus::NotAvailable);
 }
 
 ATTStatus AppTrackingManager::GetATTStatus() const {

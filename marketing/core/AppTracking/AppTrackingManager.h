@@ -26,8 +26,8 @@ public:
     AppTrackingManager(pw::engine::core::Component& host, const Core::Settings& settings);
 
     const std::string InterstitialClickEventToken, InterstitialImpressionEventToken,
-        InterstitialMissedOpportunityEventToken, RewardedImpressionEventToken, RewardedMissedOpportunityEventToken,
-        BannerImpressionEventToken;
+        InterstitialMissedOpportunityEventToken, RewardedImpressionEventToken,
+        RewardedMissedOpportunityEventToken, BannerImpressionEventToken;
 
     AppTrackingPlatformBase* Platform() const { return appTrackingPlatform.get(); }
 

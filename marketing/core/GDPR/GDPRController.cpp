@@ -18,10 +18,14 @@ using pw::engine::store::Store;
 
 const char* ConsentStatusName(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::None: return "None";
-        case ConsentStatus::Rejected: return "Rejected";
-        case ConsentStatus::Accepted: return "Accepted";
-        case ConsentStatus::NotRequired: return "NotRequired";
+        case ConsentStatus::None:
+            return "None";
+        case ConsentStatus::Rejected:
+            return "Rejected";
+        case ConsentStatus::Accepted:
+            return "Accepted";
+        case ConsentStatus::NotRequired:
+            return "NotRequired";
     }
     return "None";
 }
@@ -60,17 +64,22 @@ void GDPRController::SetGDPRConsentStatus(ConsentStatus status) {
     OnConsentStatusChanged.Raise(status);
 }
 
-bool GDPRController::GDPRConsentRequired() const { return GDPRConsentStatus() != ConsentStatus::NotRequired; }
+bool GDPRController::GDPRConsentRequired() const {
+    return GDPRConsentStatus() != ConsentStatus::NotRequired;
+}
 
 ConsentStatus GDPRController::Combine(ConsentStatus g, ATTStatus a) {
-    if (g == ConsentStatus::Rejected || a == ATTStatus::Restricted || a == ATTStatus::Denied) return ConsentStatus::Rejected;
+    if (g == ConsentStatus::Rejected || a == ATTStatus::Restricted || a == ATTStatus::Denied)
+        return ConsentStatus::Rejected;
     if (g == ConsentStatus::None) return ConsentStatus::None;
     if (a == ATTStatus::NotDetermined) return ConsentStatus::None;
     if (g == ConsentStatus::NotRequired && a == ATTStatus::Authorized) return ConsentStatus::Accepted;
     return g;  // Accepted with NotAvailable/Authorized, NotRequired with NotAvailable
 }
 
-ConsentStatus GDPRController::FinalConsentStatus() const { return Combine(GDPRConsentStatus(), attConsentStatus_); }
+ConsentStatus GDPRController::FinalConsentStatus() const {
+    return Combine(GDPRConsentStatus(), attConsentStatus_);
+}
 
 bool GDPRController::IsListedCountry(const std::string& code) {
     for (const char* c : EUCountryList)
@@ -87,7 +96,8 @@ std::optional<GeoData> GDPRController::ParseGeoData(const std::string& body, boo
     auto it = j.find("countryCode");
     if (it == j.end() || !it->is_string()) return std::nullopt;
     std::string code = it->get<std::string>();
-    if (code.size() != 2 || code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z') return std::nullopt;
+    if (code.size() != 2 || code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z')
+        return std::nullopt;
     return GeoData{code};
 }
 
@@ -124,7 +134,8 @@ void GDPRController::OnGeoAnswer(long status, const std::string& error, const st
     bool parsed = false;
     std::optional<GeoData> geo = ParseGeoData(body, parsed);
     if (!parsed) {
-        SDKLog::Error("Geo location check json could not be parsed! Forcing GDPR consent panel!", "ConsentCheckRoutine");
+        SDKLog::Error("Geo location check json could not be parsed! Forcing GDPR consent panel!",
+                      "ConsentCheckRoutine");
         GDPRConsentResultRequired(GDPRConsentRequirmentReason::GeoDataJsonError);
         return;
     }
@@ -140,12 +151,14 @@ void GDPRController::OnGeoAnswer(long status, const std::string& error, const st
     OnConsentCheckFinished.Raise();
 }
 
-void GDPRController::ShowGDPRConsentPanel() { GDPRConsentResultRequired(GDPRConsentRequirmentReason::UserInGameRequest); }
+void GDPRController::ShowGDPRConsentPanel() {
+    GDPRConsentResultRequired(GDPRConsentRequirmentReason::UserInGameRequest);
+}
 
 void GDPRController::GDPRConsentResultRequired(GDPRConsentRequirmentReason reason) {
     if (privacyPolicyPanelInstance) return;
-    PrivacyPolicyPanel* panel = UI::TemplateOrBuiltIn<PrivacyPolicyPanel>(host_.gameObject().scene(),
-                                                                          privacyPolicyPanelTemplate, PrivacyPolicyPanel::PanelName);
+    PrivacyPolicyPanel* panel = UI::TemplateOrBuiltIn<PrivacyPolicyPanel>(
+        host_.gameObject().scene(), privacyPolicyPanelTemplate, PrivacyPolicyPanel::PanelName);
     privacyPolicyPanelInstance = panel;
     panel->OnPanelClosed.Subscribe([this](bool accepted) { PrivacyPolicyPanel_OnPanelClosed(accepted); });
     panel->OnTermsOfUseRequested.Subscribe([this] { OpenTermsOfUsePage(); });
@@ -168,11 +181,13 @@ void GDPRController::PrivacyPolicyPanel_OnPanelClosed(bool accepted) {
 
 void GDPRController::ATTConsentDialogResultRequired() {
     SDKLog::Info("Requesting to show native ATT dialog.", "ATTConsentDialogResultRequired");
-    if (appTracking_) appTracking_->ShowATTDialogOrGetStatus([this](ATTStatus s) { NativeATTDialogResult(s); });
+    if (appTracking_)
+        appTracking_->ShowATTDialogOrGetStatus([this](ATTStatus s) { NativeATTDialogResult(s); });
 }
 
 void GDPRController::NativeATTDialogResult(ATTStatus status) {
-    SDKLog::Info(std::string("ATT native dialog result received as : ") + AttName(status) + ".", "NativeATTDialogResult");
+    SDKLog::Info(std::string("ATT native dialog result received as : ") + AttName(status) + ".",
+                 "NativeATTDialogResult");
     attConsentStatus_ = status;
     OnATTDialogResult.Raise(status);
     OnConsentCheckFinished.Raise();

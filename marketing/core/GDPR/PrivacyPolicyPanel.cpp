@@ -32,31 +32,35 @@ void PrivacyPolicyPanel::BuildLook() {
     MakeBackdrop(canvas, Color{0.05f, 0.07f, 0.12f, 0.85f});
     auto* card = MakeCard(canvas, "MainPanel", {0, 0}, {960, 1240});
     mainPanel = &static_cast<ui::RectTransform&>(card->transform());
-    titleText = MakeLabel(&card->transform(), "TitleText", "", {0, 470}, {880, 200}, 64, Color{0.1f, 0.1f, 0.1f, 1}, true);
+    titleText = MakeLabel(&card->transform(), "TitleText", "", {0, 470}, {880, 200}, 64,
+                          Color{0.1f, 0.1f, 0.1f, 1}, true);
     MakeLabel(&card->transform(), "BodyText",
               "We use your data to show you relevant ads, measure how the game is played and improve it. "
               "Please read our Terms of Use and Privacy Policy, and tell us whether you agree.",
               {0, 190}, {860, 340}, 38);
-    mainPanelTermsOfUseButton =
-        MakeButton(&card->transform(), "TermsOfUseButton", "Terms of Use", {-215, -90}, {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
-    mainPanelPrivacyPolicyButton = MakeButton(&card->transform(), "PrivacyPolicyButton", "Privacy Policy", {215, -90},
-                                              {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
-    mainPanelRejectButton =
-        MakeButton(&card->transform(), "RejectButton", "Reject", {-215, -420}, {400, 150}, Color{0.55f, 0.55f, 0.6f, 1});
-    mainPanelAcceptButton =
-        MakeButton(&card->transform(), "AcceptButton", "Accept", {215, -420}, {400, 150}, Color{0.13f, 0.7f, 0.3f, 1});
+    mainPanelTermsOfUseButton = MakeButton(&card->transform(), "TermsOfUseButton", "Terms of Use",
+                                           {-215, -90}, {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
+    mainPanelPrivacyPolicyButton = MakeButton(&card->transform(), "PrivacyPolicyButton", "Privacy Policy",
+                                              {215, -90}, {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
+    mainPanelRejectButton = MakeButton(&card->transform(), "RejectButton", "Reject", {-215, -420}, {400, 150},
+                                       Color{0.55f, 0.55f, 0.6f, 1});
+    mainPanelAcceptButton = MakeButton(&card->transform(), "AcceptButton", "Accept", {215, -420}, {400, 150},
+                                       Color{0.13f, 0.7f, 0.3f, 1});
 
     auto* second = MakeCard(canvas, "SecondChancePanel", {0, 0}, {960, 900});
     secondChancePanel = &static_cast<ui::RectTransform&>(second->transform());
-    MakeLabel(&second->transform(), "SecondChanceText", "Are you sure? Sharing keeps the game free.", {0, 250}, {860, 200}, 44);
-    secondChancePanelTermsOfUseButton = MakeButton(&second->transform(), "SecondChanceTermsOfUseButton", "Terms of Use",
-                                                   {-215, 0}, {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
-    secondChancePanelPrivacyPolicyButton = MakeButton(&second->transform(), "SecondChancePrivacyPolicyButton",
-                                                      "Privacy Policy", {215, 0}, {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
-    secondChancePanelRejectButton = MakeButton(&second->transform(), "SecondChanceRejectButton", "Reject", {-215, -280},
-                                               {400, 150}, Color{0.55f, 0.55f, 0.6f, 1});
-    secondChancePanelAcceptButton = MakeButton(&second->transform(), "SecondChanceAcceptButton", "Accept", {215, -280},
-                                               {400, 150}, Color{0.13f, 0.7f, 0.3f, 1});
+    MakeLabel(&second->transform(), "SecondChanceText", "Are you sure? Sharing keeps the game free.",
+              {0, 250}, {860, 200}, 44);
+    secondChancePanelTermsOfUseButton =
+        MakeButton(&second->transform(), "SecondChanceTermsOfUseButton", "Terms of Use", {-215, 0},
+                   {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
+    secondChancePanelPrivacyPolicyButton =
+        MakeButton(&second->transform(), "SecondChancePrivacyPolicyButton", "Privacy Policy", {215, 0},
+                   {400, 110}, Color{0.2f, 0.45f, 0.85f, 1}, 40);
+    secondChancePanelRejectButton = MakeButton(&second->transform(), "SecondChanceRejectButton", "Reject",
+                                               {-215, -280}, {400, 150}, Color{0.55f, 0.55f, 0.6f, 1});
+    secondChancePanelAcceptButton = MakeButton(&second->transform(), "SecondChanceAcceptButton", "Accept",
+                                               {215, -280}, {400, 150}, Color{0.13f, 0.7f, 0.3f, 1});
 }
 
 void PrivacyPolicyPanel::OnCreate() {

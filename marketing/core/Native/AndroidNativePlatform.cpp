@@ -16,14 +16,17 @@ std::string ErrorName(ReviewErrorCode code) {
 
 }  // namespace
 
-void AndroidNativePlatform::ShowRateUsPopup() { HostComponent().StartRoutine(RequestReviewFlow()); }
+void AndroidNativePlatform::ShowRateUsPopup() {
+    HostComponent().StartRoutine(RequestReviewFlow());
+}
 
 core::Routine AndroidNativePlatform::RequestReviewFlow() {
     auto request = _reviewManager.RequestReviewFlow();
     co_await core::WaitUntil([request] { return request.IsDone(); });
     if (request.Error() != ReviewErrorCode::NoError) {
-        SDKLog::Error("Error at android rate us popup request review flow with error : " + ErrorName(request.Error()),
-                      "RequestReviewFlow");
+        SDKLog::Error(
+            "Error at android rate us popup request review flow with error : " + ErrorName(request.Error()),
+            "RequestReviewFlow");
         co_return;
     }
     _playReviewInfo = request.GetResult();
@@ -31,8 +34,9 @@ core::Routine AndroidNativePlatform::RequestReviewFlow() {
     co_await core::WaitUntil([launch] { return launch.IsDone(); });
     _playReviewInfo.reset();
     if (launch.Error() != ReviewErrorCode::NoError)
-        SDKLog::Error("Error at android rate us popup launch review flow with error : " + ErrorName(launch.Error()),
-                      "RequestReviewFlow");
+        SDKLog::Error(
+            "Error at android rate us popup launch review flow with error : " + ErrorName(launch.Error()),
+            "RequestReviewFlow");
 }
 
 }  // namespace Tandrel::MarketingSDK::Core::Native

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/math/Mathf.h"
 #include "sdk/SheetUi.h"
 
@@ -40,7 +40,8 @@ void DummyAdScreen::Hide() {
 }
 
 void DummyBannerAd::BuildLook(ui::RectTransform& root) {
-    auto* go = root.gameObject().scene().CreateGameObject("BackgroundImage", &root, std::make_unique<ui::RectTransform>());
+    auto* go = root.gameObject().scene().CreateGameObject("BackgroundImage", &root,
+                                                          std::make_unique<ui::RectTransform>());
     auto* rt = static_cast<ui::RectTransform*>(&go->transform());
     rt->SetAnchors({0, 0}, {1, 0});
     rt->SetPivot({0.5f, 0});
@@ -84,7 +85,9 @@ void DummyRewardedAd::BuildLook(ui::RectTransform& root) {
     close->onClick.Subscribe(*this, [this] { PressClose(); });
 }
 
-void DummyBannerAd::HideAd() { Hide(); }
+void DummyBannerAd::HideAd() {
+    Hide();
+}
 
 void DummyInterstitialAd::ShowAd(std::function<void()> closeCallback) {
     closeCallback_ = std::move(closeCallback);
@@ -105,8 +108,12 @@ void DummyRewardedAd::ShowAd(std::function<void(bool)> closeCallback) {
     core::Time::SetTimeScale(0);
 }
 
-void DummyRewardedAd::PressClose() { Finish(false); }
-void DummyRewardedAd::PressClaim() { Finish(true); }
+void DummyRewardedAd::PressClose() {
+    Finish(false);
+}
+void DummyRewardedAd::PressClaim() {
+    Finish(true);
+}
 
 void DummyRewardedAd::Finish(bool earned) {
     if (!IsShown()) return;

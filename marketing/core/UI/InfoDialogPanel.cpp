@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "sdk/SheetUi.h"
 
@@ -19,7 +19,8 @@ void InfoDialogPanel::OnCreate() {
     card->raycastTarget = false;
     infoMessagePanel = card->gameObject().AddComponent<pw::engine::ui::CanvasGroup>();
     infoMessagePanel->blocksRaycasts = false;
-    infoMessageText = MakeLabel(&card->transform(), "InfoMessageText", "", {0, 0}, {860, 140}, 44, Color{1, 1, 1, 1});
+    infoMessageText =
+        MakeLabel(&card->transform(), "InfoMessageText", "", {0, 0}, {860, 140}, 44, Color{1, 1, 1, 1});
     Apply();
 }
 
