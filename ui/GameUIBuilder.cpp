@@ -432,7 +432,8 @@ MenuPanel* BuildMenu(Builder& b, Transform* canvas) {
 Tandrel::UI::Widgets::CurrencyHudWidget* BuildCurrencyHud(Builder& b, Transform* canvas) {
     RectTransform* root = b.Rect("CurrencyHud", canvas, {1, 1}, {1, 1}, {-165, -140}, {250, 100});
     b.DropShadow(root, {0.5f, 0.5f}, {0, 0}, {250, 100}, 0.2f);
-    b.Img(b.Stretch("Pill", root), GameArt::Rounded(55), Color(0.15f, 0.16f, 0.28f, 0.78f));
+    // A pointer target, so a touch on the counter never starts the level.
+    b.Img(b.Stretch("Pill", root), GameArt::Rounded(50), Color(0.15f, 0.16f, 0.28f, 0.78f), true);
     RectTransform* iconRt = b.Point("CurrencyIcon", root, {0, 0.5f}, {15, 0}, {110, 110});
     ui::Image* icon = b.Img(iconRt, GameArt::Coin(), kWhite);
     ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {40, 0}, {-90, 0}), "0", 56, true,

@@ -1,0 +1,170 @@
+// The gameplay panel over the real game flow: the invisible tap to start, the interrupt overlay, and
+// the rewarded balloon's availability rules, payout and click events.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/GameData.h"
+#include "game/GeneralSaveData.h"
+#include "game/MiniGameController.h"
+#include "tests/support/GameUIFixture.h"
+
+using namespace pw::engine;
+using math::Vector2;
+
+namespace {
+
+class GameplayPanelTest : public pw::test::GameUITest {
+protected:
+    GameplayPanel& panel() { return *ui->gameplayPanel; }
+    RewardedBalloon& balloon() { return *ui->gameplayPanel->rewardedBalloon; }
+    bool Started() { return flow.miniGameController->ActiveMiniGame->IsActive; }
+    // Builds and runs until the level is on screen and the cover has lifted.
+    void ToLevel(const std::string& order = "1") {
+        Build(order);
+        ASSERT_TRUE(StepUntilState(GameState::Gameplay));
+        while (!panel().IsShown) Step();
+        shownAt = core::Time::timeAsDouble();
+        firstSeen = -1;
+        for (int i = 0; i < 36; ++i) Watch();
+    }
+    void Watch() {
+        Step();
+        if (firstSeen < 0 && balloon().IsActive) firstSeen = core::Time::timeAsDouble() - shownAt;
+    }
+    int Events(const std::string& key) const {
+        int n = 0;
+        for (auto& r : Records("analytics"))
+            if (r["args"].value("key", "") == key) ++n;
+        return n;
+    }
+    // Game seconds from the panel being shown until the balloon first appears (-1: never).
+    double BalloonDue(double limit) {
+        for (int i = 0; i < limit * 60 && firstSeen < 0; ++i) Watch();
+        return firstSeen;
+    }
+    double shownAt = 0;
+    double firstSeen = -1;
+};
+
+TEST_F(GameplayPanelTest, OwnControlsDoNotStartTheLevelButTheViewDoes) {
+    ToLevel();
+    EXPECT_EQ(panel().levelText->text, "Level 1");
+    EXPECT_TRUE(panel().IsInvisibleTapToStartEnabled());
+    for (const char* control : {"SettingsButton", "CurrencyHud/Pill"}) {
+        auto at = control == std::string("SettingsButton") ? Target(control)
+                                                           : std::optional<Vector2>(ui->currencyHudWidget->gameObject()
+                                                                                         .GetComponent<ui::RectTransform>()
+                                                                                         ->ScreenCenter());
+        ASSERT_TRUE(at) << control;
+        Press(*at);
+        EXPECT_FALSE(Started()) << control;
+        Release(*at);
+        ui->generalPanel->settingsPopup->Hide();
+    }
+    Press({540, 800});
+    EXPECT_TRUE(Started());
+    EXPECT_FALSE(panel().instructionText->gameObject().activeSelf());
+    EXPECT_FALSE(panel().IsInvisibleTapToStartEnabled());
+    Release({540, 800});
+}
+
+TEST_F(GameplayPanelTest, InterruptOverlayTakesTheFirstPressAndTheHeldPointer) {
+    RemoteConfigs::IsGameplayInterruptPanelActive = true;
+    ToLevel();
+    ASSERT_TRUE(panel().interruptPanel->activeSelf());
+    Press({540, 800});
+    EXPECT_FALSE(panel().interruptPanel->activeSelf());
+    StepSeconds(0.5);  // still held
+    EXPECT_FALSE(Started());
+    Release({540, 800});
+    EXPECT_FALSE(Started());
+    Press({540, 800});
+    EXPECT_TRUE(Started());
+}
+
+TEST_F(GameplayPanelTest, BalloonAvailabilityByType) {
+    struct Case {
+        int type, first, cooldown;
+        double due;  // seconds after the panel is shown; -1 never
+    };
+    const Case cases[] = {{0, 5, 30, -1}, {1, 5, 30, 5.0}, {2, 2, 30, 2.0}, {3, 3, 30, 3.0}, {1, 0, 0, 0.1}};
+    for (const Case& c : cases) {
+        RemoteConfigs::RewardedBalloonType = c.type;
+        RemoteConfigs::RewardedBalloonFirstCooldown = c.first;
+        RemoteConfigs::RewardedBalloonCooldown = c.cooldown;
+        ToLevel();
+        double due = BalloonDue(c.due < 0 ? 40 : c.due + 1);
+        if (c.due < 0) EXPECT_EQ(due, -1) << "type " << c.type;
+        else EXPECT_NEAR(due, c.due, 0.2) << "type " << c.type;
+        scene.DestroyAll();
+        records.clear();
+    }
+}
+
+TEST_F(GameplayPanelTest, CooldownBalloonPaysSavesAndComesBackAfterTheCooldown) {
+    RemoteConfigs::RewardedBalloonType = 1;
+    RemoteConfigs::RewardedBalloonCurrency = 300;
+    ToLevel();
+    ASSERT_NEAR(BalloonDue(6), 5.0, 0.2);
+    const int before = flow.gameData->Currency;
+    records.clear();
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    EXPECT_FALSE(balloon().IsActive);
+    EXPECT_EQ(flow.gameData->Currency, before + 300);
+    EXPECT_TRUE(flow.gameData->IsWatchedRewardedFromBalloon);
+    EXPECT_EQ(Events("InGameRewardedBalloonClicked"), 1);
+    EXPECT_EQ(Events("InGameRewardedBalloonShown"), 1);
+    bool stored = false;
+    for (auto& r : Records("store"))
+        stored |= r.value("key", "") == "GeneralSaveData" &&
+                  r["value"].dump().find(std::to_string(before + 300)) != std::string::npos;
+    EXPECT_TRUE(stored) << "the new balance is saved at once";
+    EXPECT_GT(ui->currencyHudWidget->FlyingCount(), 0) << "coins fly from the balloon";
+    // The next one after 30 s of panel time, not before.
+    shownAt = core::Time::timeAsDouble();
+    firstSeen = -1;
+    for (int i = 0; i < 29.5 * 60; ++i) Watch();
+    EXPECT_FALSE(balloon().IsActive);
+    EXPECT_NEAR(BalloonDue(2), 30.0, 0.2);
+}
+
+TEST_F(GameplayPanelTest, ClickWithoutAnAdIsReportedOnceInTwoSeconds) {
+    ToLevel();
+    RemoveMarketing();
+    balloon().Show();
+    Step();
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    EXPECT_EQ(Events("InGameRewardedBalloonClicked"), 1);
+    EXPECT_EQ(Events("InGameRewardedBalloonShown"), 0) << "no ad was available";
+    EXPECT_FALSE(balloon().IsActive);
+    balloon().Show();
+    StepSeconds(1.0);
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    EXPECT_EQ(Events("InGameRewardedBalloonClicked"), 1);
+    balloon().Show();
+    StepSeconds(1.2);
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    EXPECT_EQ(Events("InGameRewardedBalloonClicked"), 2);
+}
+
+TEST_F(GameplayPanelTest, BalloonWandersInsideItsArea) {
+    ToLevel();
+    balloon().speed = 0;  // the default speed instead of standing still
+    balloon().Show();
+    auto* area = dynamic_cast<ui::RectTransform*>(balloon().transform().parent());
+    Vector2 start = balloon()._rectTransform->anchoredPosition();
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        Vector2 p = balloon()._rectTransform->anchoredPosition();
+        ASSERT_GE(p.x, 0.05f * area->rect().width - 0.5f);
+        ASSERT_LE(p.x, 0.95f * area->rect().width + 0.5f);
+        ASSERT_GE(p.y, 0.05f * area->rect().height - 0.5f);
+        ASSERT_LE(p.y, 0.95f * area->rect().height + 0.5f);
+    }
+    EXPECT_GT(Vector2::Distance(start, balloon()._rectTransform->anchoredPosition()), 1.0f);
+    const float sx = balloon().balloon->localScale().x, sy = balloon().balloon->localScale().y;
+    EXPECT_NEAR(sx + sy, 2.0f, 0.01f) << "squashes as much as it stretches";
+}
+
+}  // namespace
