@@ -21,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessStack.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SplineFollower.h"
@@ -498,6 +499,9 @@ void Renderer::RenderFrame() {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+
+    // The main camera's post-processing, under the UI.
+    PostProcessStack::Shared().Apply(s.target.drawFbo, width, height, stats_.drawCalls);
 
     // UI over everything, then the debug overlay.
     glDisable(GL_SCISSOR_TEST);

@@ -1,0 +1,179 @@
+#include "engine/render/PostProcessShaders.h"
+
+namespace pw::engine::render::postshaders {
+
+const char* kVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+#define PW_POST_COMMON                                                                  \
+    "#version 300 es\n"                                                                 \
+    "precision highp float;\n"                                                          \
+    "in vec2 vUv;\n"                                                                    \
+    "out vec4 fragColor;\n"                                                             \
+    "uniform sampler2D _MainTex;\n"                                                     \
+    "uniform sampler2D _CameraDepthTexture;\n"                                          \
+    "uniform vec2 uTexel;\n"                                                            \
+    "uniform float uNear;\n"                                                            \
+    "uniform float uFar;\n"                                                             \
+    "uniform float uOrtho;\n"                                                           \
+    "float EyeDepth(vec2 uv) {\n"                                                       \
+    "    float d = texture(_CameraDepthTexture, uv).r;\n"                               \
+    "    if (uOrtho > 0.5) return uNear + d * (uFar - uNear);\n"                        \
+    "    float z = d * 2.0 - 1.0;\n"                                                    \
+    "    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n"            \
+    "}\n"
+
+const char* kCopy = PW_POST_COMMON R"(
+void main() { fragColor = vec4(texture(_MainTex, vUv).rgb, 1.0); }
+)";
+
+// Darkens creases and contacts: samples on a disc of `uRadius` world units around each pixel and
+// counts the ones nearer to the camera within range.
+const char* kAmbientOcclusion = PW_POST_COMMON R"(
+uniform float uIntensity;
+uniform float uRadius;
+uniform float uProjScale;  // pixels per world unit at distance 1
+uniform vec4 uColor;
+void main() {
+    vec3 col = texture(_MainTex, vUv).rgb;
+    float raw = texture(_CameraDepthTexture, vUv).r;
+    if (raw >= 0.99999) { fragColor = vec4(col, 1.0); return; }
+    float d = EyeDepth(vUv);
+    float rpx = clamp(uRadius * uProjScale / d, 2.0, 64.0);
+    float occ = 0.0;
+    const int N = 12;
+    for (int i = 0; i < N; ++i) {
+        float a = float(i) * 2.39996 + 0.5;
+        float r = sqrt((float(i) + 0.5) / float(N)) * rpx;
+        vec2 uv = vUv + vec2(cos(a), sin(a)) * r * uTexel;
+        float s = EyeDepth(uv);
+        float diff = d - s;
+        float inRange = 1.0 - smoothstep(uRadius, uRadius * 3.0, diff);
+        occ += step(uRadius * 0.05, diff) * inRange;
+    }
+    float ao = clamp(occ / float(N) * uIntensity * 2.0, 0.0, 1.0);
+    fragColor = vec4(mix(col, uColor.rgb, ao), 1.0);
+}
+)";
+
+// Thin-lens blur: the circle of confusion from the pixel's depth, gathered on a disc.
+const char* kDepthOfField = PW_POST_COMMON R"(
+uniform float uFocus;
+uniform float uAperture;
+uniform float uFocal;      // metres
+uniform float uMaxCoc;     // pixels
+uniform float uHeight;     // pixels
+float Coc(vec2 uv) {
+    float d = EyeDepth(uv);
+    float f = uFocal;
+    float s = max(uFocus, f + 0.001);
+    float coc = f * f / (uAperture * (s - f)) * abs(d - s) / max(d, 0.0001);
+    return min(coc / 0.024 * uHeight * 0.5, uMaxCoc);
+}
+void main() {
+    float coc = Coc(vUv);
+    vec3 sum = texture(_MainTex, vUv).rgb;
+    float wsum = 1.0;
+    if (coc > 0.5) {
+        const int N = 24;
+        for (int i = 0; i < N; ++i) {
+            float a = float(i) * 2.39996;
+            float r = sqrt((float(i) + 0.5) / float(N)) * coc;
+            vec2 uv = vUv + vec2(cos(a), sin(a)) * r * uTexel;
+            float w = clamp(Coc(uv) - r + 1.0, 0.0, 1.0) + 0.05;
+            sum += texture(_MainTex, uv).rgb * w;
+            wsum += w;
+        }
+    }
+    fragColor = vec4(sum / wsum, 1.0);
+}
+)";
+
+// Camera motion blur: each pixel's world point is projected with last frame's camera; the blur
+// runs along the screen movement scaled by the shutter.
+const char* kMotionBlur = PW_POST_COMMON R"(
+uniform mat4 uInvViewProj;
+uniform mat4 uPrevViewProj;
+uniform float uShutter;  // shutter angle / 360
+uniform int uSamples;
+void main() {
+    float raw = texture(_CameraDepthTexture, vUv).r;
+    vec4 ndc = vec4(vUv * 2.0 - 1.0, raw * 2.0 - 1.0, 1.0);
+    vec4 world = uInvViewProj * ndc;
+    world /= world.w;
+    vec4 prev = uPrevViewProj * world;
+    vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
+    vec2 vel = (vUv - prevUv) * uShutter;
+    float len = length(vel);
+    if (len > 0.08) vel *= 0.08 / len;
+    vec3 sum = vec3(0.0);
+    int n = max(uSamples, 2);
+    for (int i = 0; i < 32; ++i) {
+        if (i >= n) break;
+        float t = float(i) / float(n - 1) - 0.5;
+        sum += texture(_MainTex, vUv + vel * t).rgb;
+    }
+    fragColor = vec4(sum / float(n), 1.0);
+}
+)";
+
+const char* kUber = PW_POST_COMMON R"(
+uniform int uGrading;
+uniform vec4 uFilter;
+uniform float uHue;        // turns
+uniform float uSaturation; // factor
+uniform float uBrightness; // factor
+uniform float uContrast;   // factor
+uniform int uVignette;
+uniform vec4 uVigColor;
+uniform vec2 uVigCenter;
+uniform float uVigIntensity;
+uniform float uVigSmoothness;
+uniform float uAspect;
+vec3 RgbToHsv(vec3 c) {
+    vec4 K = vec4(0.0, -1.0 / 3.0, 2.0 / 3.0, -1.0);
+    vec4 p = mix(vec4(c.bg, K.wz), vec4(c.gb, K.xy), step(c.b, c.g));
+    vec4 q = mix(vec4(p.xyw, c.r), vec4(c.r, p.yzx), step(p.x, c.r));
+    float d = q.x - min(q.w, q.y);
+    float e = 1.0e-10;
+    return vec3(abs(q.z + (q.w - q.y) / (6.0 * d + e)), d / (q.x + e), q.x);
+}
+vec3 HsvToRgb(vec3 c) {
+    vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
+    vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
+    return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
+}
+void main() {
+    vec3 col = texture(_MainTex, vUv).rgb;
+    if (uGrading != 0) {
+        col *= uFilter.rgb;
+        if (uHue != 0.0) {
+            vec3 hsv = RgbToHsv(col);
+            hsv.x = fract(hsv.x + uHue);
+            col = HsvToRgb(hsv);
+        }
+        float luma = dot(col, vec3(0.2126, 0.7152, 0.0722));
+        col = mix(vec3(luma), col, uSaturation);
+        col *= uBrightness;
+        col = (col - 0.5) * uContrast + 0.5;
+        col = clamp(col, 0.0, 1.0);
+    }
+    if (uVignette != 0) {
+        vec2 d = abs(vUv - uVigCenter) * uVigIntensity * 2.0;
+        d.x *= uAspect;
+        float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVigSmoothness, 0.01) * 5.0);
+        col = mix(uVigColor.rgb, col, v);
+    }
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+#undef PW_POST_COMMON
+
+}  // namespace pw::engine::render::postshaders

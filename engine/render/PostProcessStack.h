@@ -1,0 +1,103 @@
+// The post-processing stack: full-screen passes drawn over the main camera's picture before the UI.
+// The renderer calls Apply once per frame; when the main camera has no initialised
+// PostProcessLayer or no effect is switched on, it returns at once and draws nothing.
+//
+// Order: custom effects injected before the stack, ambient occlusion, depth of field, motion blur,
+// custom effects after the stack, then one final pass for colour grading and vignette. Each pass
+// reads the previous one's colour (and the scene depth) and the last writes into the frame.
+// GLES 3.0 only (WebGL2-safe): RGBA8 colour, a depth texture resolved by a blit.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GpuResources.h"
+
+namespace pw::engine::core {
+class Camera;
+}
+
+namespace pw::engine::render {
+
+class PostProcessLayer;
+class PostProcessProfile;
+
+// Fragment shaders of the stack by name ("Hidden/PostProcess/Uber", "Maker/PostProcess/Effect").
+// Sources are GLSL ES 3.00 fragment shaders that read `vUv`, `_MainTex` (unit 0) and, when they
+// declare it, `_CameraDepthTexture` (unit 1), and write `fragColor`.
+void RegisterPostProcessShader(const std::string& name, const char* fragmentSource);
+
+// A shader with its uniforms, for one pass.
+class PropertySheet {
+public:
+    void SetFloat(const char* name, float v) { floats_[name] = v; }
+    void SetInt(const char* name, int v) { ints_[name] = v; }
+    void SetColor(const char* name, math::Color c) { vectors_[name] = {c.r, c.g, c.b, c.a}; }
+    void SetVector(const char* name, math::Vector4 v) { vectors_[name] = v; }
+    void SetMatrix(const char* name, const math::Matrix4x4& m) { matrices_[name] = m; }
+    Program& program() { return program_; }
+    void Apply();
+
+private:
+    friend class PostProcessStack;
+    Program program_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, math::Vector4> vectors_;
+    std::map<std::string, math::Matrix4x4> matrices_;
+};
+
+class PostProcessRenderContext {
+public:
+    int width = 0, height = 0;
+    core::Camera* camera = nullptr;
+    GLuint depthTexture = 0;
+
+    GLuint source() const { return source_; }          // texture
+    GLuint destination() const { return destination_; }  // framebuffer
+    // The sheet of a registered shader (built on first use); null when unknown or broken (logged once).
+    PropertySheet* GetSheet(const std::string& shaderName);
+    // Draws `source` into framebuffer `destination` through the sheet (pass 0 is the only pass).
+    void BlitFullscreenTriangle(GLuint source, GLuint destination, PropertySheet& sheet, int pass = 0);
+
+private:
+    friend class PostProcessStack;
+    GLuint source_ = 0, destination_ = 0;
+    class PostProcessStack* stack_ = nullptr;
+};
+
+struct PostProcessStats {
+    int passes = 0;
+};
+
+class PostProcessStack {
+public:
+    PostProcessStack();
+    ~PostProcessStack();
+    // Draws the effects of the main camera's layer over `frameFbo` (width x height); adds its draws.
+    void Apply(GLuint frameFbo, int width, int height, int& drawCalls);
+    const PostProcessStats& stats() const { return stats_; }
+
+    // The stack the renderer uses.
+    static PostProcessStack& Shared();
+
+private:
+    friend class PostProcessRenderContext;
+    struct Targets;
+    PropertySheet* Sheet(const std::string& name);
+    void Blit(GLuint source, GLuint destination, PropertySheet& sheet);
+    std::unique_ptr<Targets> targets_;
+    std::map<std::string, std::unique_ptr<PropertySheet>> sheets_;
+    std::map<std::string, bool> broken_;
+    std::map<const void*, std::unique_ptr<class PostProcessEffectRenderer>> renderers_;
+    PostProcessStats stats_;
+    GLuint vao_ = 0;
+    uint64_t epoch_ = 0;
+};
+
+}  // namespace pw::engine::render
