@@ -152,13 +152,21 @@ bool Autoplayer::HandleGameplay(double now) {
         core::Camera* cam = test->miniGameCamera ? test->miniGameCamera.get() : core::Camera::main();
         if (!cam || !test->box) return false;
         Vector2 target;
+        // Every second visit of the test level misses once first, so the fail flow and its retry
+        // are walked without changing the order of levels built on a single pass.
+        if (test->InstanceId() != lastTestLevel_) {
+            lastTestLevel_ = test->InstanceId();
+            if (!retryingTest_) ++testVisits_;
+        }
         core::Transform* decoy = test->gameObject().transform().Find("Decoy");
-        if (failedTestTaps_ == 0 && decoy) {
+        if (failedTestTaps_ == 0 && decoy && testVisits_ % 2 == 0 && !retryingTest_) {
+            retryingTest_ = true;
             target = Vector2(cam->WorldToScreenPoint(decoy->position()));
             ++failedTestTaps_;
         } else {
             target = Vector2(cam->WorldToScreenPoint(test->box->transform().position()));
             failedTestTaps_ = 0;
+            retryingTest_ = false;
         }
         Record("tap test box", failedTestTaps_ ? "decoy" : "box");
         Tap(target, "test level");
@@ -183,14 +191,21 @@ void Autoplayer::Update() {
         });
     }
     if (levelsToPlay > 0 && finished_ >= levelsToPlay) {
-        // Stop once the finish has been handled and saved (the success panel or the next screen).
+        // Stop once the last finish has been handled and saved: close any test ad in the way and
+        // wait for the screen after the level (success, fail or the next offer).
         bool settled = gm && gm->CurrentGameState() != GameState::Gameplay;
         if (quitAt_ < 0 && settled) quitAt_ = now + 0.5;
-        if (quitAt_ < 0 && now - lastProgressAt_ > 10.0) quitAt_ = now;
+        if (quitAt_ < 0 && now - lastProgressAt_ > 30.0) {
+            core::Log::Error("Autoplay: the last level's finish did not settle; stopping the run.");
+            quitAt_ = now;
+        }
         if (quitAt_ >= 0 && now >= quitAt_) {
             core::Log::Info("Autoplay finished " + std::to_string(finished_) + " levels");
             core::Application::Quit(0);
+            return;
         }
+        if (now >= nextAt_ && !Press("DummyInterstitialAdCloseButton", "close interstitial"))
+            Press("DummyRewardedAdCloseButton", "close rewarded");
         return;
     }
     if (now - lastProgressAt_ > kStallSeconds) {

@@ -4,6 +4,7 @@
 // open the settings) are drawn from the run's seeded random numbers, so a long run walks every path.
 // Every press goes through the normal input path (a touch down, then up a frame later).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ private:
     engine::math::Vector2 releaseAt_{};
     int finished_ = 0;
     int failedTestTaps_ = 0;
+    int testVisits_ = 0;            // test levels played (a retry is the same visit)
+    bool retryingTest_ = false;     // the visit's miss was made; the retry hits
+    uint64_t lastTestLevel_ = 0;    // instance id of the test level last seen
     double quitAt_ = -1;
     double lastProgressAt_ = 0;
     std::string decisionKey_;   // the screen a decision was made for
