@@ -17,26 +17,34 @@ std::string ErrorName(ReviewErrorCode code) {
 }  // namespace
 
 void AndroidNativePlatform::ShowRateUsPopup() {
+    if (running_) return;
+    running_ = true;
     HostComponent().StartRoutine(RequestReviewFlow());
 }
 
+// The operations live in members: the routine's waits only read them through `this`.
 core::Routine AndroidNativePlatform::RequestReviewFlow() {
-    auto request = _reviewManager.RequestReviewFlow();
-    co_await core::WaitUntil([request] { return request.IsDone(); });
-    if (request.Error() != ReviewErrorCode::NoError) {
+    request_.emplace(_reviewManager.RequestReviewFlow());
+    co_await core::WaitUntil([this] { return request_->IsDone(); });
+    if (request_->Error() != ReviewErrorCode::NoError) {
         SDKLog::Error(
-            "Error at android rate us popup request review flow with error : " + ErrorName(request.Error()),
+            "Error at android rate us popup request review flow with error : " + ErrorName(request_->Error()),
             "RequestReviewFlow");
+        request_.reset();
+        running_ = false;
         co_return;
     }
-    _playReviewInfo = request.GetResult();
-    auto launch = _reviewManager.LaunchReviewFlow(*_playReviewInfo);
-    co_await core::WaitUntil([launch] { return launch.IsDone(); });
+    _playReviewInfo = request_->GetResult();
+    request_.reset();
+    launch_.emplace(_reviewManager.LaunchReviewFlow(*_playReviewInfo));
+    co_await core::WaitUntil([this] { return launch_->IsDone(); });
     _playReviewInfo.reset();
-    if (launch.Error() != ReviewErrorCode::NoError)
+    if (launch_->Error() != ReviewErrorCode::NoError)
         SDKLog::Error(
-            "Error at android rate us popup launch review flow with error : " + ErrorName(launch.Error()),
+            "Error at android rate us popup launch review flow with error : " + ErrorName(launch_->Error()),
             "RequestReviewFlow");
+    launch_.reset();
+    running_ = false;
 }
 
 }  // namespace Tandrel::MarketingSDK::Core::Native
