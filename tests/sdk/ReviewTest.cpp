@@ -37,8 +37,11 @@ protected:
         pw::engine::store::Store::SetCurrent(nullptr);
     }
     void Press(const std::string& name) {
-        for (auto* b : scene.FindObjectsOfType<pw::engine::ui::Button>())
-            if (b->gameObject().Name() == name) ASSERT_TRUE(b->Press()) << name;
+        for (auto* b : scene.FindObjectsOfType<pw::engine::ui::Button>()) {
+            if (b->gameObject().Name() == name) {
+                ASSERT_TRUE(b->Press()) << name;
+            }
+        }
     }
 };
 
