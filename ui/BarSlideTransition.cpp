@@ -46,9 +46,9 @@ void BarSlideTransition::OnCreate() {
     }
     SetCanvasGroupEnabled(false);
     if (bottomToMidBars.size() < topToMidBars.size())
-        core::Log::Error("Bar slide transition: " + std::to_string(topToMidBars.size()) + " first-set bars but only " +
-                         std::to_string(bottomToMidBars.size()) + " second-set bars; pairing " +
-                         std::to_string(bottomToMidBars.size()) + ".");
+        core::Log::Error("Bar slide transition: " + std::to_string(topToMidBars.size()) +
+                         " first-set bars but only " + std::to_string(bottomToMidBars.size()) +
+                         " second-set bars; pairing " + std::to_string(bottomToMidBars.size()) + ".");
     _topToMidBarOrigPositions.clear();
     _bottomToMidBarOrigPositions.clear();
     for (auto& b : topToMidBars) _topToMidBarOrigPositions.push_back(AnchoredOf(b));
@@ -56,8 +56,9 @@ void BarSlideTransition::OnCreate() {
 }
 
 int BarSlideTransition::PairCount() const {
-    return static_cast<int>(std::min({topToMidBars.size(), bottomToMidBars.size(), _topToMidBarOrigPositions.size(),
-                                      _bottomToMidBarOrigPositions.size()}));
+    return static_cast<int>(
+        std::min({topToMidBars.size(), bottomToMidBars.size(), _topToMidBarOrigPositions.size(),
+                  _bottomToMidBarOrigPositions.size()}));
 }
 
 void BarSlideTransition::SetCanvasGroupEnabled(bool enabled) {
@@ -122,4 +123,6 @@ void BarSlideTransition::Update() {
     if (input::Input::GetKeyDown(input::Key::K)) PlayTransitionOut();
 }
 
-void BarSlideTransition::OnDestroy() { _transitionSequence.Kill(); }
+void BarSlideTransition::OnDestroy() {
+    _transitionSequence.Kill();
+}

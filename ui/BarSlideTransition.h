@@ -2,7 +2,8 @@
 // bar sits at its authored (covering) place, and slide on out afterwards. The first set travels
 // along each bar's own +x axis, the second set along its -x axis, both ways.
 // OnCovered(slidingOut) is raised at every covered moment: when a slide in completes (false, before
-// its callback) and when a slide out starts (true). In debug runs the J and K keys slide in and out without a callback.
+// its callback) and when a slide out starts (true). In debug runs the J and K keys slide in and out without a
+// callback.
 #pragma once
 #include <functional>
 #include <vector>

@@ -4,7 +4,9 @@
 
 using namespace pw::engine;
 
-void CustomStandaloneInputModule::OnCreate() { instance_ = this; }
+void CustomStandaloneInputModule::OnCreate() {
+    instance_ = this;
+}
 
 void CustomStandaloneInputModule::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;

@@ -17,7 +17,9 @@ void FinishFailPanel::OnCreate() {
     if (ui::Image* e = emojiImage.get()) _emojiStartPos = e->transform().localPosition();
 }
 
-void FinishFailPanel::OnDestroy() { _emojiSequence.Kill(); }
+void FinishFailPanel::OnDestroy() {
+    _emojiSequence.Kill();
+}
 
 void FinishFailPanel::OnRetryClicked() {
     ui::Button* b = retryButton.get();

@@ -19,7 +19,9 @@ void FinishSuccessPanel::OnCreate() {
     if (ui::Image* e = emojiImage.get()) _emojiStartPos = e->transform().localPosition();
 }
 
-void FinishSuccessPanel::OnDestroy() { _emojiSequence.Kill(); }
+void FinishSuccessPanel::OnDestroy() {
+    _emojiSequence.Kill();
+}
 
 void FinishSuccessPanel::OnDoneClicked() {
     ui::Button* b = doneButton.get();

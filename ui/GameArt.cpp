@@ -30,7 +30,9 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
     return s;
 }
 
-float Coverage(float signedDistance) { return std::clamp(0.5f - signedDistance, 0.0f, 1.0f); }
+float Coverage(float signedDistance) {
+    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
 
 // Source-over blend of `top` onto `base` (straight alpha).
 Color Over(Color base, Color top) {
@@ -40,7 +42,9 @@ Color Over(Color base, Color top) {
     return Color(mix(base.r, top.r), mix(base.g, top.g), mix(base.b, top.b), a);
 }
 
-Color WithAlpha(Color c, float a) { return Color(c.r, c.g, c.b, c.a * a); }
+Color WithAlpha(Color c, float a) {
+    return Color(c.r, c.g, c.b, c.a * a);
+}
 
 // Paints a w x h texture; `shade(x, y)` gets pixel centres with y up and returns the colour.
 SpritePtr Paint(const std::string& name, int w, int h, const std::function<Color(float, float)>& shade,
@@ -52,7 +56,9 @@ SpritePtr Paint(const std::string& name, int w, int h, const std::function<Color
     return Sprite::Create(tex, border, name);
 }
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
     float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
@@ -78,10 +84,14 @@ SpritePtr Face(bool happy) {
         bool lower = happy ? y < my - 12 : y > my + 12;
         if (lower) out = Over(out, WithAlpha(ink, Coverage(d)));
         if (happy)
-            out = Over(out, WithAlpha(Color(1, 0.45f, 0.45f, 0.55f), Coverage(Circle(x, y, c - 72, c - 12, 16))));
+            out = Over(out,
+                       WithAlpha(Color(1, 0.45f, 0.45f, 0.55f), Coverage(Circle(x, y, c - 72, c - 12, 16))));
         if (happy)
-            out = Over(out, WithAlpha(Color(1, 0.45f, 0.45f, 0.55f), Coverage(Circle(x, y, c + 72, c - 12, 16))));
-        if (!happy) out = Over(out, WithAlpha(Color(0.35f, 0.65f, 1, 0.9f), Coverage(Circle(x, y, c + 58, c - 8, 11))));
+            out = Over(out,
+                       WithAlpha(Color(1, 0.45f, 0.45f, 0.55f), Coverage(Circle(x, y, c + 72, c - 12, 16))));
+        if (!happy)
+            out =
+                Over(out, WithAlpha(Color(0.35f, 0.65f, 1, 0.9f), Coverage(Circle(x, y, c + 58, c - 8, 11))));
         return out;
     });
 }
@@ -93,7 +103,8 @@ SpritePtr Coin() {
         const int n = 128;
         const float c = n / 2.0f;
         return Paint("GameArt/Coin", n, n, [=](float x, float y) {
-            const Color rim(0.86f, 0.55f, 0.06f, 1), face(1.0f, 0.80f, 0.18f, 1), inner(0.97f, 0.69f, 0.10f, 1);
+            const Color rim(0.86f, 0.55f, 0.06f, 1), face(1.0f, 0.80f, 0.18f, 1),
+                inner(0.97f, 0.69f, 0.10f, 1);
             Color out(0, 0, 0, 0);
             out = Over(out, WithAlpha(rim, Coverage(Circle(x, y, c, c, c - 1))));
             out = Over(out, WithAlpha(face, Coverage(Circle(x, y, c, c + 2, c - 9))));
@@ -135,7 +146,8 @@ SpritePtr Balloon() {
             float ny = (y - cy) / (y > cy ? 82.0f : 92.0f), nx = (x - cx) / 70.0f;
             float d = (std::sqrt(nx * nx + ny * ny) - 1) * 70;
             Color out(0, 0, 0, 0);
-            float shade = 0.78f + 0.22f * std::clamp(1 - std::hypot(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
+            float shade =
+                0.78f + 0.22f * std::clamp(1 - std::hypot(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
             out = Over(out, Color(shade, shade, shade, Coverage(d)));
             // Knot and string.
             float knot = Segment(x, y, cx - 9, 34, cx + 9, 34, 5);
@@ -188,12 +200,14 @@ SpritePtr Gift() {
                 float qy = std::max(std::fabs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - r), 0.0f);
                 return std::hypot(qx, qy) - r;
             };
-            const Color body(0.36f, 0.55f, 0.98f, 1), lid(0.30f, 0.47f, 0.92f, 1), ribbon(1.0f, 0.80f, 0.2f, 1);
+            const Color body(0.36f, 0.55f, 0.98f, 1), lid(0.30f, 0.47f, 0.92f, 1),
+                ribbon(1.0f, 0.80f, 0.2f, 1);
             Color out(0, 0, 0, 0);
             out = Over(out, WithAlpha(body, Coverage(box(40, 24, 216, 150, 14))));
             out = Over(out, WithAlpha(lid, Coverage(box(28, 144, 228, 190, 12))));
             out = Over(out, WithAlpha(ribbon, Coverage(box(114, 24, 142, 190, 3))));
-            float bowL = std::fabs(Circle(x, y, 100, 206, 22)) - 8, bowR = std::fabs(Circle(x, y, 156, 206, 22)) - 8;
+            float bowL = std::fabs(Circle(x, y, 100, 206, 22)) - 8,
+                  bowR = std::fabs(Circle(x, y, 156, 206, 22)) - 8;
             out = Over(out, WithAlpha(ribbon, Coverage(std::min(bowL, bowR))));
             out = Over(out, WithAlpha(Color(1, 1, 1, 0.25f), Coverage(box(52, 40, 84, 134, 10))));
             return out;
@@ -203,8 +217,8 @@ SpritePtr Gift() {
 
 SpritePtr Gradient(Color bottom, Color top) {
     char key[160];
-    std::snprintf(key, sizeof key, "Gradient/%.3f,%.3f,%.3f/%.3f,%.3f,%.3f", bottom.r, bottom.g, bottom.b, top.r,
-                  top.g, top.b);
+    std::snprintf(key, sizeof key, "Gradient/%.3f,%.3f,%.3f/%.3f,%.3f,%.3f", bottom.r, bottom.g, bottom.b,
+                  top.r, top.g, top.b);
     return Cached(key, [=] {
         const int h = 256;
         return Paint(key, 4, h, [=](float, float y) {
@@ -219,16 +233,20 @@ SpritePtr Shadow() {
     return Cached("Shadow", [] {
         const int n = 96;
         const float r = 30, blur = 16;
-        return Paint("GameArt/Shadow", n, n, [=](float x, float y) {
-            float qx = std::max(std::fabs(x - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
-            float qy = std::max(std::fabs(y - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
-            float d = std::hypot(qx, qy) - r;
-            float a = 1 - std::clamp((d + blur) / (2 * blur), 0.0f, 1.0f);
-            return Color(0, 0, 0, a * a * (3 - 2 * a));
-        }, {46, 46, 46, 46});
+        return Paint("GameArt/Shadow", n, n,
+                     [=](float x, float y) {
+                         float qx = std::max(std::fabs(x - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
+                         float qy = std::max(std::fabs(y - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
+                         float d = std::hypot(qx, qy) - r;
+                         float a = 1 - std::clamp((d + blur) / (2 * blur), 0.0f, 1.0f);
+                         return Color(0, 0, 0, a * a * (3 - 2 * a));
+                     },
+                     {46, 46, 46, 46});
     });
 }
 
-SpritePtr Rounded(int radius) { return Sprite::RoundedRect(radius * 2 + 4, radius * 2 + 4, radius); }
+SpritePtr Rounded(int radius) {
+    return Sprite::RoundedRect(radius * 2 + 4, radius * 2 + 4, radius);
+}
 
 }  // namespace GameArt

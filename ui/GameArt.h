@@ -12,16 +12,16 @@ namespace GameArt {
 
 using SpritePtr = std::shared_ptr<pw::engine::ui::Sprite>;
 
-SpritePtr Coin();                 // gold, own colours
-SpritePtr Gear();                 // white, tintable
-SpritePtr Balloon();              // white body with shading and a string, tintable
-SpritePtr HappyFace();            // own colours
-SpritePtr SadFace();              // own colours
-SpritePtr PlayTriangle();         // white, tintable
-SpritePtr CheckMark();            // white, tintable
-SpritePtr Gift();                 // own colours: the picture of a special level without one
+SpritePtr Coin();          // gold, own colours
+SpritePtr Gear();          // white, tintable
+SpritePtr Balloon();       // white body with shading and a string, tintable
+SpritePtr HappyFace();     // own colours
+SpritePtr SadFace();       // own colours
+SpritePtr PlayTriangle();  // white, tintable
+SpritePtr CheckMark();     // white, tintable
+SpritePtr Gift();          // own colours: the picture of a special level without one
 SpritePtr Gradient(pw::engine::math::Color bottom, pw::engine::math::Color top);
-SpritePtr Shadow();               // soft rounded blur, black, sliced
-SpritePtr Rounded(int radius);    // white rounded rectangle, sliced
+SpritePtr Shadow();             // soft rounded blur, black, sliced
+SpritePtr Rounded(int radius);  // white rounded rectangle, sliced
 
 }  // namespace GameArt

@@ -57,7 +57,8 @@ public:
         rt->SetSizeDelta(size);
         return rt;
     }
-    RectTransform* Point(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    RectTransform* Point(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                         Vector2 size) {
         return Rect(name, parent, anchor, anchor, pos, size);
     }
     RectTransform* Stretch(const std::string& name, Transform* parent) {
@@ -105,7 +106,8 @@ public:
         RectTransform* gloss = Rect("Gloss", rt, {0, 0.5f}, {1, 1});
         gloss->SetStretched(10, 0, 10, 8);
         Img(gloss, GameArt::Rounded(32), Color(1, 1, 1, 0.16f));
-        if (!label.empty()) Label(Stretch("Label", rt), label, fontSize, true, kWhite, ui::TextAnchor::MiddleCenter, true);
+        if (!label.empty())
+            Label(Stretch("Label", rt), label, fontSize, true, kWhite, ui::TextAnchor::MiddleCenter, true);
         auto* b = rt->gameObject().AddComponent<ui::Button>();
         b->transition = ui::Transition::Scale;
         b->targetGraphic = body;
@@ -140,12 +142,13 @@ public:
 LoadingPanel* BuildLoading(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("LoadingPanel", canvas);
     b.Group(root->gameObject());
-    b.Img(root, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite, true);
+    b.Img(root, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite,
+          true);
     // A tilted cluster of four pieces, the game's mark.
     RectTransform* mark = b.Point("Mark", root, {0.5f, 0.62f}, {0, 0}, {360, 360});
     mark->SetLocalEulerAngles(Vector3(0, 0, 12));
-    const Color pieces[4] = {Color(1, 0.82f, 0.25f, 1), Color(0.35f, 0.85f, 0.55f, 1), Color(0.35f, 0.70f, 1, 1),
-                             Color(1, 0.45f, 0.55f, 1)};
+    const Color pieces[4] = {Color(1, 0.82f, 0.25f, 1), Color(0.35f, 0.85f, 0.55f, 1),
+                             Color(0.35f, 0.70f, 1, 1), Color(1, 0.45f, 0.55f, 1)};
     for (int i = 0; i < 4; ++i) {
         Vector2 at((i % 2 ? 1 : -1) * 84.0f, (i < 2 ? 1 : -1) * 84.0f);
         b.DropShadow(mark, {0.5f, 0.5f}, at, {150, 150}, 0.22f);
@@ -200,10 +203,11 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     top->SetAsLastSibling();
     b.Img(top, GameArt::Rounded(56), Color(1, 1, 1, 0.92f));
     ui::Text* level = b.Label(b.Stretch("LevelText", top), "Level 1", 58, true, kInk);
-    ui::Text* info = b.Label(b.Rect("GameInfoText", root, {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 60}), "", 40, false,
-                             kWhite, ui::TextAnchor::MiddleCenter, true);
-    ui::Text* instruction = b.Label(b.Rect("InstructionText", root, {0.5f, 0}, {0.5f, 0}, {0, 260}, {1000, 90}),
-                                    "Tap to start", 60, true, kInk);
+    ui::Text* info = b.Label(b.Rect("GameInfoText", root, {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 60}), "", 40,
+                             false, kWhite, ui::TextAnchor::MiddleCenter, true);
+    ui::Text* instruction =
+        b.Label(b.Rect("InstructionText", root, {0.5f, 0}, {0.5f, 0}, {0, 260}, {1000, 90}), "Tap to start",
+                60, true, kInk);
     auto* glow = instruction->gameObject().AddComponent<ui::Shadow>();
     glow->effectColor = Color(1, 1, 1, 0.8f);
     glow->effectDistance = Vector2(0, -4);
@@ -213,7 +217,8 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     b.Img(interrupt, nullptr, kDim, true);
     RectTransform* card = b.Card("InterruptCard", interrupt, {0, 0}, {800, 420});
     b.Label(b.Point("Title", card, {0.5f, 0.5f}, {0, 70}, {760, 110}), "Ready?", 84, true, kInk);
-    b.Label(b.Point("Hint", card, {0.5f, 0.5f}, {0, -60}, {760, 80}), "Tap anywhere to continue", 46, false, kMuted);
+    b.Label(b.Point("Hint", card, {0.5f, 0.5f}, {0, -60}, {760, 80}), "Tap anywhere to continue", 46, false,
+            kMuted);
     interrupt->gameObject().SetActive(false);
 
     auto* panel = root->gameObject().AddComponent<GameplayPanel>();
@@ -273,7 +278,8 @@ Tandrel::UI::Widgets::UIParticleEffect* BuildConfetti(Builder& b, Transform* par
 FinishSuccessPanel* BuildSuccess(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("FinishSuccessPanel", canvas);
     RectTransform* card = PanelWithCard(b, root, {880, 980}, "Level Complete!", kGreen);
-    ui::Image* emoji = b.Img(b.Point("Emoji", card, {0.5f, 0.5f}, {0, 90}, {320, 320}), GameArt::HappyFace(), kWhite);
+    ui::Image* emoji =
+        b.Img(b.Point("Emoji", card, {0.5f, 0.5f}, {0, 90}, {320, 320}), GameArt::HappyFace(), kWhite);
     b.Label(b.Point("Praise", card, {0.5f, 0.5f}, {0, -150}, {800, 80}), "Great job!", 56, true, kInk);
     ui::Button* done = b.Btn("DoneButton", card, {0.5f, 0}, {0, 150}, {600, 170}, kGreen, "Continue", 70);
     auto* panel = root->gameObject().AddComponent<FinishSuccessPanel>();
@@ -286,9 +292,10 @@ FinishSuccessPanel* BuildSuccess(Builder& b, Transform* canvas) {
 FinishFailPanel* BuildFail(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("FinishFailPanel", canvas);
     RectTransform* card = PanelWithCard(b, root, {880, 980}, "Level Failed", Color(0.95f, 0.40f, 0.40f, 1));
-    ui::Image* emoji = b.Img(b.Point("Emoji", card, {0.5f, 0.5f}, {0, 90}, {320, 320}), GameArt::SadFace(), kWhite);
-    b.Label(b.Point("Hint", card, {0.5f, 0.5f}, {0, -150}, {800, 80}), "So close! Give it another go.", 48, false,
-            kMuted);
+    ui::Image* emoji =
+        b.Img(b.Point("Emoji", card, {0.5f, 0.5f}, {0, 90}, {320, 320}), GameArt::SadFace(), kWhite);
+    b.Label(b.Point("Hint", card, {0.5f, 0.5f}, {0, -150}, {800, 80}), "So close! Give it another go.", 48,
+            false, kMuted);
     ui::Button* retry = b.Btn("RetryButton", card, {0.5f, 0}, {0, 150}, {600, 170}, kOrange, "Try Again", 70);
     auto* panel = root->gameObject().AddComponent<FinishFailPanel>();
     panel->retryButton = retry;
@@ -325,18 +332,20 @@ ui::Button* DeclineButton(Builder& b, const std::string& name, Transform* parent
 
 SpecialLevelPanel* BuildSpecial(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("SpecialLevelPanel", canvas);
-    RectTransform* card = PanelWithCard(b, root, {900, 1200}, "Special Level!", Color(0.62f, 0.40f, 0.95f, 1));
+    RectTransform* card =
+        PanelWithCard(b, root, {900, 1200}, "Special Level!", Color(0.62f, 0.40f, 0.95f, 1));
     // The reward figure, common to both layouts.
     RectTransform* reward = b.Point("Reward", card, {0.5f, 0.5f}, {0, -150}, {420, 110});
     b.Img(reward, GameArt::Rounded(50), Color(1, 0.95f, 0.80f, 1));
     b.Img(b.Point("Coin", reward, {0, 0.5f}, {75, 0}, {84, 84}), GameArt::Coin(), kWhite);
-    ui::Text* rewardText = b.Label(b.Point("RewardText", reward, {0.5f, 0.5f}, {40, 0}, {280, 100}), "600", 64, true,
-                                   Color(0.75f, 0.45f, 0.05f, 1));
+    ui::Text* rewardText = b.Label(b.Point("RewardText", reward, {0.5f, 0.5f}, {40, 0}, {280, 100}), "600",
+                                   64, true, Color(0.75f, 0.45f, 0.05f, 1));
 
     RectTransform* picture = b.Stretch("SpecialLevelLayout", card);
     RectTransform* frame = b.Point("PictureFrame", picture, {0.5f, 0.5f}, {0, 160}, {440, 440});
     b.Img(frame, GameArt::Rounded(48), Color(0.93f, 0.94f, 0.99f, 1));
-    ui::Image* levelImage = b.Img(b.Point("LevelImage", frame, {0.5f, 0.5f}, {0, 0}, {360, 360}), GameArt::Gift(), kWhite);
+    ui::Image* levelImage =
+        b.Img(b.Point("LevelImage", frame, {0.5f, 0.5f}, {0, 0}, {360, 360}), GameArt::Gift(), kWhite);
     levelImage->preserveAspect = true;
     ui::Button* takeOn = AcceptButton(b, "TakeOnButton", picture, {0, 290});
     ui::Button* noThanks = DeclineButton(b, "NoThanksButton", picture, {0, 120});
@@ -388,7 +397,8 @@ SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& n
     toggle->checkmark = on;
     toggle->isOn = true;
 
-    ui::Button* terms = b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 45}, {740, 130}, kGrey, "Terms of Use", 50);
+    ui::Button* terms =
+        b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 45}, {740, 130}, kGrey, "Terms of Use", 50);
     ui::Button* privacy =
         b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -115}, {740, 130}, kGrey, "Privacy Policy", 50);
     ui::Button* close = b.Btn("CloseButton", card, {0.5f, 0}, {0, 110}, {480, 140}, kGreen, "Close", 60);
@@ -417,7 +427,8 @@ ui::Button* GearButton(Builder& b, const std::string& name, Transform* parent, V
 MenuPanel* BuildMenu(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("MenuPanel", canvas);
     b.Group(root->gameObject());
-    b.Img(root, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite, true);
+    b.Img(root, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite,
+          true);
     b.Label(b.Point("Title", root, {0.5f, 0.6f}, {0, 0}, {1000, 180}), "Piecewise", 150, true, kWhite,
             ui::TextAnchor::MiddleCenter, true);
     ui::Button* start = b.Btn("MenuStartButton", root, {0.5f, 0.3f}, {0, 0}, {600, 170}, kGreen, "Play", 72);
@@ -436,8 +447,8 @@ Tandrel::UI::Widgets::CurrencyHudWidget* BuildCurrencyHud(Builder& b, Transform*
     b.Img(b.Stretch("Pill", root), GameArt::Rounded(50), Color(0.15f, 0.16f, 0.28f, 0.78f), true);
     RectTransform* iconRt = b.Point("CurrencyIcon", root, {0, 0.5f}, {15, 0}, {110, 110});
     ui::Image* icon = b.Img(iconRt, GameArt::Coin(), kWhite);
-    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {40, 0}, {-90, 0}), "0", 56, true,
-                               kWhite, ui::TextAnchor::MiddleCenter, true);
+    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {40, 0}, {-90, 0}), "0", 56,
+                               true, kWhite, ui::TextAnchor::MiddleCenter, true);
     RectTransform* container = b.Point("ParticleContainer", root, {0, 0.5f}, {15, 0}, {0, 0});
     auto* group = b.Group(container->gameObject());
     group->blocksRaycasts = false;
@@ -462,7 +473,8 @@ GeneralPanel* BuildGeneral(Builder& b, Transform* canvas) {
 TransitionPanel* BuildTransition(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("TransitionPanel", canvas);
     RectTransform* fadeRt = b.Stretch("FadeCover", root);
-    b.Img(fadeRt, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite, true);
+    b.Img(fadeRt, GameArt::Gradient(Color(0.98f, 0.55f, 0.45f, 1), Color(0.36f, 0.30f, 0.85f, 1)), kWhite,
+          true);
     auto* fade = b.Group(fadeRt->gameObject(), 0);
 
     // Eight horizontal bands: the upper set slides in from the left, the lower from the right, both
@@ -477,8 +489,10 @@ TransitionPanel* BuildTransition(Builder& b, Transform* canvas) {
         float y0 = 1.0f - (i + 1) / float(bands), y1 = 1.0f - i / float(bands);
         RectTransform* bar = b.Rect(i % 2 ? "BottomBar" : "TopBar", barsRt, {0, y0}, {1, y1}, {0, 0}, {0, 6});
         b.Img(bar, nullptr, colors[(i / 2) % 4], true);
-        if (i % 2 == 0) bars->topToMidBars.emplace_back(bar);
-        else bars->bottomToMidBars.emplace_back(bar);
+        if (i % 2 == 0)
+            bars->topToMidBars.emplace_back(bar);
+        else
+            bars->bottomToMidBars.emplace_back(bar);
     }
     auto* panel = root->gameObject().AddComponent<TransitionPanel>();
     panel->canvasGroup = fade;
@@ -501,7 +515,8 @@ UIManager* BuildGameUI(core::Scene& scene, const GameFlow& flow) {
     root->SetActive(false);  // wired first, then created in one batch
     Transform* panels = b.Canvas("PanelsCanvas", &root->transform(), GameUIBuilder::PanelsSortingOrder);
     Transform* hud = b.Canvas("HudCanvas", &root->transform(), GameUIBuilder::HudSortingOrder);
-    Transform* cover = b.Canvas("TransitionCanvas", &root->transform(), GameUIBuilder::TransitionSortingOrder);
+    Transform* cover =
+        b.Canvas("TransitionCanvas", &root->transform(), GameUIBuilder::TransitionSortingOrder);
 
     auto* manager = root->AddComponent<UIManager>();
     manager->gameManager = flow.gameManager;

@@ -51,7 +51,8 @@ void GameplayPanel::OnCreate() {
             if (ui::Text* t = gameInfoText.get()) t->SetText(text);
         });
     }
-    if (RewardedBalloon* b = rewardedBalloon.get()) b->OnButtonClicked.Subscribe(*this, [this] { OnBalloonClicked(); });
+    if (RewardedBalloon* b = rewardedBalloon.get())
+        b->OnButtonClicked.Subscribe(*this, [this] { OnBalloonClicked(); });
     for (auto& [name, overlay] : _miniGameUIDict)
         if (overlay) overlay->HidePanel();
     ActiveMiniGameUI.Reset();
@@ -79,10 +80,12 @@ void GameplayPanel::OnShowPanel() {
     if (ui::Text* t = instructionText.get()) t->gameObject().SetActive(true);
     if (ui::Text* t = levelText.get()) {
         MiniGameController* c = controller();
-        int number = c && c->enableLevelTesting ? c->testLevelTextNumber : GeneralSaveData::PlayerLinearLevelIndex + 1;
+        int number =
+            c && c->enableLevelTesting ? c->testLevelTextNumber : GeneralSaveData::PlayerLinearLevelIndex + 1;
         t->SetText("Level " + std::to_string(number));
     }
-    if (GameObject* overlay = interruptPanel.get()) overlay->SetActive(RemoteConfigs::IsGameplayInterruptPanelActive);
+    if (GameObject* overlay = interruptPanel.get())
+        overlay->SetActive(RemoteConfigs::IsGameplayInterruptPanelActive);
     _ignorePointerUntilRelease = false;
     _canSendRewardedBalloonClickEvent = true;
 }
@@ -106,12 +109,13 @@ void GameplayPanel::ShowOverlay(BaseMiniGameUI& overlay) {
 void GameplayPanel::ScheduleBalloon(float seconds) {
     core::DelayedCalls& calls = gameObject().scene().delayedCalls();
     calls.Cancel(_rewardedBalloonActivator);
-    _rewardedBalloonActivator = calls.Schedule(seconds > 0 ? seconds : 0.0f,
-                                               [this] {
-                                                   _rewardedBalloonActivator = 0;
-                                                   _canShowRewardedBalloon = true;
-                                               },
-                                               this, true);
+    _rewardedBalloonActivator = calls.Schedule(
+        seconds > 0 ? seconds : 0.0f,
+        [this] {
+            _rewardedBalloonActivator = 0;
+            _canShowRewardedBalloon = true;
+        },
+        this, true);
 }
 
 void GameplayPanel::OnLevelPrepared(BaseMiniGame* miniGame) {
@@ -140,7 +144,8 @@ void GameplayPanel::OnLevelPrepared(BaseMiniGame* miniGame) {
                     ScheduleBalloon(static_cast<float>(d->rewardedBalloonFirstCooldown));
                     break;
                 case RewardedBalloonType::EverySession:
-                    if (!_isShownRewardedFromBalloon) ScheduleBalloon(static_cast<float>(d->rewardedBalloonFirstCooldown));
+                    if (!_isShownRewardedFromBalloon)
+                        ScheduleBalloon(static_cast<float>(d->rewardedBalloonFirstCooldown));
                     break;
                 case RewardedBalloonType::Cooldown:
                     if (_levelCount == 0)
@@ -193,7 +198,8 @@ void GameplayPanel::Update() {
     GameData* d = data();
     if (balloon && !balloon->IsActive && d && d->rewardedBalloonType == RewardedBalloonType::Cooldown) {
         _rewardedBalloonActivateTimer += dt;
-        if (_rewardedBalloonActivateTimer > static_cast<float>(d->rewardedBalloonCooldown)) _canShowRewardedBalloon = true;
+        if (_rewardedBalloonActivateTimer > static_cast<float>(d->rewardedBalloonCooldown))
+            _canShowRewardedBalloon = true;
     }
 
     GameObject* overlay = interruptPanel.get();

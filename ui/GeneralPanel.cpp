@@ -3,7 +3,8 @@
 using namespace pw::engine;
 
 void GeneralPanel::Reflect(core::Fields<GeneralPanel>& f) {
-    f.Field("settingsButton", &GeneralPanel::settingsButton).Field("settingsPopup", &GeneralPanel::settingsPopup);
+    f.Field("settingsButton", &GeneralPanel::settingsButton)
+        .Field("settingsPopup", &GeneralPanel::settingsPopup);
 }
 
 void GeneralPanel::OnCreate() {

@@ -43,8 +43,11 @@ void LoadingPanel::Update() {
     float elapsed = Time::time() - _shownAt;
     float first = std::max(loadingDuration, 0.0f), extra = std::max(extendedDuration, 0.0f);
     float amount;
-    if (_finished) amount = 1;
-    else if (!_extending) amount = first > 0 ? 0.8f * std::min(elapsed / first, 1.0f) : 0.8f;
-    else amount = 0.8f + (extra > 0 ? 0.2f * std::clamp((elapsed - first) / extra, 0.0f, 1.0f) : 0.2f);
+    if (_finished)
+        amount = 1;
+    else if (!_extending)
+        amount = first > 0 ? 0.8f * std::min(elapsed / first, 1.0f) : 0.8f;
+    else
+        amount = 0.8f + (extra > 0 ? 0.2f * std::clamp((elapsed - first) / extra, 0.0f, 1.0f) : 0.2f);
     fill->SetFillAmount(amount);
 }

@@ -11,7 +11,7 @@ class LoadingPanel : public UIPanel {
 public:
     float loadingDuration = 3;
     float extendedDuration = 3;
-    pw::engine::core::Event<bool> OnLoadingFinished;  // extended
+    pw::engine::core::Event<bool> OnLoadingFinished;            // extended
     pw::engine::core::Ref<pw::engine::ui::Image> progressFill;  // filled image, optional
 
     static void Reflect(pw::engine::core::Fields<LoadingPanel>& f);

@@ -20,7 +20,9 @@ void RewardedBalloon::OnCreate() {
     if (auto* parent = dynamic_cast<ui::RectTransform*>(transform().parent())) _parentRect = parent->rect();
 }
 
-void RewardedBalloon::OnDestroy() { StopTweens(); }
+void RewardedBalloon::OnDestroy() {
+    StopTweens();
+}
 
 Vector2 RewardedBalloon::RandomPoint() {
     // The parent may have been laid out again since creation (another screen size).
@@ -43,8 +45,11 @@ void RewardedBalloon::Show() {
     if (core::Transform* visual = balloon.get()) {
         visual->SetLocalScale(Vector3(1.1f, 0.9f, 1));
         _bouncySequence = tween::Sequence::Create();
-        _bouncySequence.Append(tween::Transforms::Scale(*visual, Vector3(0.9f, 1.1f, 1), 1.2f).SetEase(tween::Ease::InOutSine))
-            .Append(tween::Transforms::Scale(*visual, Vector3(1.1f, 0.9f, 1), 1.2f).SetEase(tween::Ease::InOutSine))
+        _bouncySequence
+            .Append(tween::Transforms::Scale(*visual, Vector3(0.9f, 1.1f, 1), 1.2f)
+                        .SetEase(tween::Ease::InOutSine))
+            .Append(tween::Transforms::Scale(*visual, Vector3(1.1f, 0.9f, 1), 1.2f)
+                        .SetEase(tween::Ease::InOutSine))
             .SetLoops(-1)
             .SetTarget(this);
     }

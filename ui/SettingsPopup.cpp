@@ -27,7 +27,8 @@ void SettingsPopup::OnCreate() {
     if (_created) return;
     _created = true;
     if (auto* b = closeButton.get()) b->onClick.Subscribe(*this, [this] { Hide(); });
-    if (auto* b = termsOfUseButton.get()) b->onClick.Subscribe(*this, [] { UIMarketing::OpenTermsOfUsePage(); });
+    if (auto* b = termsOfUseButton.get())
+        b->onClick.Subscribe(*this, [] { UIMarketing::OpenTermsOfUsePage(); });
     if (auto* b = privacyPolicyButton.get())
         b->onClick.Subscribe(*this, [] { UIMarketing::OpenPrivacyPolicyPage(); });
     if (auto* t = vibrationToggle.get())

@@ -51,7 +51,9 @@ void SpecialLevelPanel::OnCreate() {
     _noThanksOfferButtonScript = NoThanksOf(noThanksOfferButton.get());
 }
 
-void SpecialLevelPanel::OnDestroy() { gameObject().scene().delayedCalls().CancelOwnedBy(this); }
+void SpecialLevelPanel::OnDestroy() {
+    gameObject().scene().delayedCalls().CancelOwnedBy(this);
+}
 
 void SpecialLevelPanel::SetButtonsInteractable(bool accept, bool decline) {
     for (auto* b : {takeOnButton.get(), takeOnOfferButton.get()})
@@ -91,8 +93,11 @@ void SpecialLevelPanel::OnShowPanel() {
             core::Transform* visual = specialOfferVisual.get();
             if (visual) {
                 auto made = json::Templates::Instantiate(gameObject().scene(), info.levelObject, visual);
-                if (made.root) SetLayerRecursively(*made.root, UILayer);
-                else core::Log::Error("Special level panel: the offer object '" + info.levelObject + "' could not be built.");
+                if (made.root)
+                    SetLayerRecursively(*made.root, UILayer);
+                else
+                    core::Log::Error("Special level panel: the offer object '" + info.levelObject +
+                                     "' could not be built.");
             }
         }
     } else {

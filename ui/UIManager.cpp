@@ -32,9 +32,9 @@ GameData* UIManager::data() const {
 }
 
 void UIManager::OnCreate() {
-    allPanels = {core::Ref<UIPanel>(loadingPanel),      core::Ref<UIPanel>(menuPanel),
-                 core::Ref<UIPanel>(gameplayPanel),     core::Ref<UIPanel>(finishSuccessPanel),
-                 core::Ref<UIPanel>(finishFailPanel),   core::Ref<UIPanel>(specialLevelPanel)};
+    allPanels = {core::Ref<UIPanel>(loadingPanel),    core::Ref<UIPanel>(menuPanel),
+                 core::Ref<UIPanel>(gameplayPanel),   core::Ref<UIPanel>(finishSuccessPanel),
+                 core::Ref<UIPanel>(finishFailPanel), core::Ref<UIPanel>(specialLevelPanel)};
     HideAllPanels(true);
     if (auto* hud = currencyHudWidget.get()) hud->gameObject().SetActive(false);
     if (auto* general = generalPanel.get()) general->gameObject().SetActive(false);
@@ -44,8 +44,10 @@ void UIManager::OnCreate() {
         core::Log::Error("UI manager: no game manager; the panels will not follow the game.");
         return;
     }
-    auto s = gm->OnGameStateChanged.Subscribe(
-        *this, [this](GameState o, GameState n, std::function<void()> fa) { OnGameStateChanged(o, n, std::move(fa)); });
+    auto s =
+        gm->OnGameStateChanged.Subscribe(*this, [this](GameState o, GameState n, std::function<void()> fa) {
+            OnGameStateChanged(o, n, std::move(fa));
+        });
     core::Ref<GameManager> gmRef(gm);
     _unsubscribe.push_back([gmRef, s] {
         if (GameManager* g = gmRef.get()) g->OnGameStateChanged.Unsubscribe(s);
@@ -60,17 +62,20 @@ void UIManager::OnCreate() {
             if (auto* hud = currencyHudWidget.get()) hud->AddCurrencyWithAnimation(amount, screen, 1, 0);
             Haptics::Play(HapticType::Success);
         });
-        d->OnCurrencyAddedWithScreenPos.Subscribe(*this, [this](int amount, math::Vector2 screen, float scale, int count) {
-            if (auto* hud = currencyHudWidget.get()) hud->AddCurrencyWithAnimation(amount, screen, scale, count);
-            Haptics::Play(HapticType::Success);
-        });
+        d->OnCurrencyAddedWithScreenPos.Subscribe(
+            *this, [this](int amount, math::Vector2 screen, float scale, int count) {
+                if (auto* hud = currencyHudWidget.get())
+                    hud->AddCurrencyWithAnimation(amount, screen, scale, count);
+                Haptics::Play(HapticType::Success);
+            });
         d->OnCurrencyRemoved.Subscribe(*this, [this](int) {
             GameData* gd = data();
             if (auto* hud = currencyHudWidget.get(); hud && gd) hud->SetCurrencyAmount(gd->Currency);
         });
     }
     if (auto* hud = currencyHudWidget.get())
-        hud->OnCurrencyParticleMovementFinished.Subscribe(*this, [] { Haptics::Play(HapticType::LightImpact); });
+        hud->OnCurrencyParticleMovementFinished.Subscribe(*this,
+                                                          [] { Haptics::Play(HapticType::LightImpact); });
 }
 
 void UIManager::OnDestroy() {
@@ -90,8 +95,12 @@ void UIManager::ShowPanel(UIPanel* panel) {
 
 void UIManager::OnGameStateChanged(GameState oldState, GameState newState, std::function<void()> fadeAction) {
     switch (newState) {
-        case GameState::Loading: ShowPanel(loadingPanel.get()); break;
-        case GameState::Menu: ShowPanel(menuPanel.get()); break;
+        case GameState::Loading:
+            ShowPanel(loadingPanel.get());
+            break;
+        case GameState::Menu:
+            ShowPanel(menuPanel.get());
+            break;
         case GameState::Gameplay: {
             core::Ref<UIManager> self(this);
             auto covered = [self, fadeAction = std::move(fadeAction)] {
@@ -108,10 +117,18 @@ void UIManager::OnGameStateChanged(GameState oldState, GameState newState, std::
             }
             break;
         }
-        case GameState::FinishSuccess: ShowPanel(finishSuccessPanel.get()); break;
-        case GameState::FinishFail: ShowPanel(finishFailPanel.get()); break;
-        case GameState::SpecialLevel: ShowPanel(specialLevelPanel.get()); break;
-        default: HideAllPanels(false); break;
+        case GameState::FinishSuccess:
+            ShowPanel(finishSuccessPanel.get());
+            break;
+        case GameState::FinishFail:
+            ShowPanel(finishFailPanel.get());
+            break;
+        case GameState::SpecialLevel:
+            ShowPanel(specialLevelPanel.get());
+            break;
+        default:
+            HideAllPanels(false);
+            break;
     }
 }
 

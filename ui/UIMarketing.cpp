@@ -15,7 +15,8 @@ void UIMarketing::LogGenericEvent(const std::string& key) {
         if (auto* a = MarketingSDK::Analytics()) a->LogGenericEvent(key);
 }
 
-void UIMarketing::LogGenericEventWithParams(const std::string& key, const GameMarketing::Parameters& parameters) {
+void UIMarketing::LogGenericEventWithParams(const std::string& key,
+                                            const GameMarketing::Parameters& parameters) {
     GameMarketing::LogGenericEventWithParams(key, parameters);
 }
 

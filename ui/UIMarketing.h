@@ -11,7 +11,8 @@
 class UIMarketing {
 public:
     static void LogGenericEvent(const std::string& key);
-    static void LogGenericEventWithParams(const std::string& key, const GameMarketing::Parameters& parameters);
+    static void LogGenericEventWithParams(const std::string& key,
+                                          const GameMarketing::Parameters& parameters);
     static bool IsRewardedAvailable();
     static void ShowRewarded(std::function<void(bool)> completeCallback, const std::string& origin);
     static void OpenTermsOfUsePage();

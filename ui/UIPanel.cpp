@@ -6,7 +6,9 @@
 using namespace pw::engine::core;
 using pw::engine::ui::CanvasGroup;
 
-void UIPanel::Reflect(Fields<UIPanel>& f) { f.Field("_canvasGroup", &UIPanel::_canvasGroup); }
+void UIPanel::Reflect(Fields<UIPanel>& f) {
+    f.Field("_canvasGroup", &UIPanel::_canvasGroup);
+}
 
 void UIPanel::Initialize(GameManager* gameManager, Camera* uiCamera) {
     GameManager_ = gameManager;

@@ -28,7 +28,9 @@ Vector2 Direction(Vector2 v) {
     return len > 1e-6f ? v / len : Vector2(0, 0);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ CurrencyHudParticle::CurrencyHudParticle(ui::Image* image, float moveAcceleratio
     SetActive(false);
 }
 
-bool CurrencyHudParticle::IsBurstActive() const { return core::Time::time() - _activateTime < _burstDuration; }
+bool CurrencyHudParticle::IsBurstActive() const {
+    return core::Time::time() - _activateTime < _burstDuration;
+}
 
 void CurrencyHudParticle::SetActive(bool active) {
     IsActive = active;
@@ -71,7 +75,8 @@ void CurrencyHudParticle::StartAnimation(int carriedCurrency, Vector2 startPosit
     // A random point in the unit sphere, seen from above: its length lies between 0 and 1.
     Vector3 r;
     do {
-        r = Vector3(core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f));
+        r = Vector3(core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f),
+                    core::Random::Range(-1.0f, 1.0f));
     } while (r.SqrMagnitude() > 1.0f);
     _velocity = Vector2(r.x, r.y) * burstStartSpeed;
     _destination = destination;
@@ -137,8 +142,8 @@ void CurrencyHudWidget::OnCreate() {
 
 CurrencyHudParticle& CurrencyHudWidget::CreateCurrencyParticle() {
     core::Transform* parent = particleContainer ? &particleContainer->transform() : &transform();
-    core::GameObject* go =
-        gameObject().scene().CreateGameObject("CurrencyHudParticle", parent, std::make_unique<ui::RectTransform>());
+    core::GameObject* go = gameObject().scene().CreateGameObject("CurrencyHudParticle", parent,
+                                                                 std::make_unique<ui::RectTransform>());
     go->SetLayer(gameObject().layer());
     auto* rt = static_cast<ui::RectTransform*>(&go->transform());
     rt->SetAnchoredPosition(Vector2(0, 0));
@@ -159,7 +164,9 @@ CurrencyHudParticle& CurrencyHudWidget::CreateCurrencyParticle() {
     return *_currencyAddAnimationParticlePool.back();
 }
 
-int CurrencyHudWidget::CurrencyAmount() const { return static_cast<int>(std::lround(_currencyAmount)); }
+int CurrencyHudWidget::CurrencyAmount() const {
+    return static_cast<int>(std::lround(_currencyAmount));
+}
 
 int CurrencyHudWidget::FlyingCount() const {
     int n = 0;
@@ -187,11 +194,13 @@ void CurrencyHudWidget::AddCurrencyWithAnimation(int addAmount, Vector2 screenPo
         return;
     }
     Vector2 start(0, 0);
-    auto* area = particleContainer ? dynamic_cast<ui::RectTransform*>(&particleContainer->transform()) : nullptr;
+    auto* area =
+        particleContainer ? dynamic_cast<ui::RectTransform*>(&particleContainer->transform()) : nullptr;
     if (!area || !area->ScreenPointToLocalPoint(screenPosition, start)) {
         std::ostringstream pos;
         pos << "(" << screenPosition.x << ", " << screenPosition.y << ")";
-        core::Log::Error("Currency Hud Widget, ScreenPointToLocalPointInRectangle failed for position " + pos.str());
+        core::Log::Error("Currency Hud Widget, ScreenPointToLocalPointInRectangle failed for position " +
+                         pos.str());
     }
     int n = groupParticleCount;
     if (maxParticleCurrencyAmount >= 1)
@@ -216,8 +225,8 @@ void CurrencyHudWidget::AddCurrencyWithAnimation(int addAmount, Vector2 screenPo
         const int64_t nn = std::max(n, 1);
         int total = static_cast<int>((static_cast<int64_t>(addAmount) * kk + nn - 1) / nn);
         p.SetLocalScale(extraScale);
-        p.StartAnimation(total - previous, start, Vector2(0, 0), particleBurstStartSpeed, particleBurstBrakeLerp,
-                         particleBurstDuration);
+        p.StartAnimation(total - previous, start, Vector2(0, 0), particleBurstStartSpeed,
+                         particleBurstBrakeLerp, particleBurstDuration);
         previous = total;
         if (k >= n) break;
     }
@@ -232,8 +241,8 @@ void CurrencyHudWidget::AddCurrencyWithTextAnimation(int addAmount) {
     _currencyIconAnimationFactor = 1;
     _currencyAmountTextTarget += addAmount;
     if (textIncreaseDuration > 0) {
-        _currencyAmountTextIncrease = static_cast<int>(
-            std::ceil((static_cast<float>(_currencyAmountTextTarget) - _currencyAmount) / textIncreaseDuration));
+        _currencyAmountTextIncrease = static_cast<int>(std::ceil(
+            (static_cast<float>(_currencyAmountTextTarget) - _currencyAmount) / textIncreaseDuration));
     } else {
         _currencyAmountTextIncrease = 0;
         UpdateCurrencyAmount(static_cast<float>(_currencyAmountTextTarget));
@@ -243,7 +252,8 @@ void CurrencyHudWidget::AddCurrencyWithTextAnimation(int addAmount) {
 void CurrencyHudWidget::Update() {
     const float dt = core::Time::deltaTime();
     // Arrivals may add copies to nothing, but never resize the pool mid-walk; index to be safe anyway.
-    for (size_t i = 0; i < _currencyAddAnimationParticlePool.size(); ++i) _currencyAddAnimationParticlePool[i]->Step(dt);
+    for (size_t i = 0; i < _currencyAddAnimationParticlePool.size(); ++i)
+        _currencyAddAnimationParticlePool[i]->Step(dt);
 
     if (std::fabs(_currencyIconAnimationFactor) > 1e-6f) {
         if (core::Transform* popped = poppedTransform.get()) {
@@ -256,8 +266,10 @@ void CurrencyHudWidget::Update() {
 
     const float target = static_cast<float>(_currencyAmountTextTarget);
     if (_currencyAmount < target) {
-        if (_currencyAmountTextIncrease <= 0) UpdateCurrencyAmount(target);
-        else UpdateCurrencyAmount(std::min(_currencyAmount + _currencyAmountTextIncrease * dt, target));
+        if (_currencyAmountTextIncrease <= 0)
+            UpdateCurrencyAmount(target);
+        else
+            UpdateCurrencyAmount(std::min(_currencyAmount + _currencyAmountTextIncrease * dt, target));
         if (CurrencyAmount() >= _currencyAmountTextTarget) CurrencyAddAnimationFinish();
     }
 }

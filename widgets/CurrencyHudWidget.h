@@ -88,7 +88,9 @@ public:
     void UpdateCurrencyAmount(float amount);
     void CurrencyAddAnimationFinish() { OnCurrencyAddAnimationFinished.Raise(); }
 
-    const std::vector<std::unique_ptr<CurrencyHudParticle>>& Pool() const { return _currencyAddAnimationParticlePool; }
+    const std::vector<std::unique_ptr<CurrencyHudParticle>>& Pool() const {
+        return _currencyAddAnimationParticlePool;
+    }
     int FlyingCount() const;
 
     void OnCreate() override;

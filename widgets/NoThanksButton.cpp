@@ -42,8 +42,10 @@ void NoThanksButton::Update() {
     if (!isFadeInAnimationActive) return;
     const float since = core::Time::time() - fadeInAnimationStartTime - fadeInDelay;
     float t;
-    if (fadeInDuration > 0) t = since / fadeInDuration;
-    else t = since >= 0 ? 1.0f : 0.0f;
+    if (fadeInDuration > 0)
+        t = since / fadeInDuration;
+    else
+        t = since >= 0 ? 1.0f : 0.0f;
     if (ui::CanvasGroup* g = parentCanvasGroup.get()) g->alpha = std::clamp(t, 0.0f, 1.0f);
     if (t >= 1) {
         SetUsable(true);

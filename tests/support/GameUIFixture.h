@@ -8,10 +8,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UITypes.h"
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "marketing/core/MarketingSDK.h"
@@ -53,7 +53,8 @@ protected:
     }
     GameManager& gm() { return *flow.gameManager; }
     void RemoveMarketing() {
-        if (auto* m = Tandrel::MarketingSDK::Core::MarketingSDK::Instance()) scene.DestroyImmediate(&m->gameObject());
+        if (auto* m = Tandrel::MarketingSDK::Core::MarketingSDK::Instance())
+            scene.DestroyImmediate(&m->gameObject());
     }
     // Runs frames until the game state is `state` (at most `seconds`); false when it never comes.
     bool StepUntilState(GameState state, double seconds = 10) {

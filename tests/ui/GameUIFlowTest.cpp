@@ -25,7 +25,8 @@ protected:
     }
     // Taps the test level's named object (Box wins, Decoy fails).
     void TapLevel(const std::string& name) {
-        auto* level = dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(flow.miniGameController->ActiveMiniGame.get());
+        auto* level = dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(
+            flow.miniGameController->ActiveMiniGame.get());
         ASSERT_NE(level, nullptr);
         core::Transform* t = level->transform().Find(name);
         ASSERT_NE(t, nullptr);
@@ -35,7 +36,7 @@ protected:
     // From a fresh build to the running test level.
     void ToPlaying() {
         ASSERT_TRUE(StepUntilState(GameState::Gameplay));
-        StepSeconds(1.2);  // the fade is over
+        StepSeconds(1.2);   // the fade is over
         TapAt({540, 800});  // the invisible tap to start
         ASSERT_TRUE(flow.miniGameController->ActiveMiniGame->IsActive);
     }

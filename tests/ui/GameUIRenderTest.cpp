@@ -50,7 +50,8 @@ protected:
         ASSERT_TRUE(renderer->ReadPixels(rgba, width, height));
         if (const char* dir = std::getenv("PW_UI_SHOTS_DIR")) {
             std::string error;
-            EXPECT_TRUE(render::WritePng(std::string(dir) + "/" + name + ".png", rgba, width, height, error)) << error;
+            EXPECT_TRUE(render::WritePng(std::string(dir) + "/" + name + ".png", rgba, width, height, error))
+                << error;
         }
     }
     // The pixel at a screen point (origin bottom left, as clicks are).

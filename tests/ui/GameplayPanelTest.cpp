@@ -52,10 +52,11 @@ TEST_F(GameplayPanelTest, OwnControlsDoNotStartTheLevelButTheViewDoes) {
     EXPECT_EQ(panel().levelText->text, "Level 1");
     EXPECT_TRUE(panel().IsInvisibleTapToStartEnabled());
     for (const char* control : {"SettingsButton", "CurrencyHud/Pill"}) {
-        auto at = control == std::string("SettingsButton") ? Target(control)
-                                                           : std::optional<Vector2>(ui->currencyHudWidget->gameObject()
-                                                                                         .GetComponent<ui::RectTransform>()
-                                                                                         ->ScreenCenter());
+        auto at =
+            control == std::string("SettingsButton")
+                ? Target(control)
+                : std::optional<Vector2>(
+                      ui->currencyHudWidget->gameObject().GetComponent<ui::RectTransform>()->ScreenCenter());
         ASSERT_TRUE(at) << control;
         Press(*at);
         EXPECT_FALSE(Started()) << control;
@@ -95,8 +96,10 @@ TEST_F(GameplayPanelTest, BalloonAvailabilityByType) {
         RemoteConfigs::RewardedBalloonCooldown = c.cooldown;
         ToLevel();
         double due = BalloonDue(c.due < 0 ? 40 : c.due + 1);
-        if (c.due < 0) EXPECT_EQ(due, -1) << "type " << c.type;
-        else EXPECT_NEAR(due, c.due, 0.2) << "type " << c.type;
+        if (c.due < 0)
+            EXPECT_EQ(due, -1) << "type " << c.type;
+        else
+            EXPECT_NEAR(due, c.due, 0.2) << "type " << c.type;
         scene.DestroyAll();
         records.clear();
     }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Sprite.h"
 #include "game/GameData.h"
 #include "game/GeneralSaveData.h"
-#include "game/MiniGamesInfo.h"
-#include "engine/ui/Sprite.h"
 #include "game/MiniGameController.h"
+#include "game/MiniGamesInfo.h"
 #include "tests/support/GameUIFixture.h"
 
 using namespace pw::engine;

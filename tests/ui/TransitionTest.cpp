@@ -49,13 +49,17 @@ protected:
         ui::UISystem::UpdateLayout(1080, 1920);
         auto* root = scene.CreateGameObject("Transition", canvas, std::make_unique<ui::RectTransform>());
         root->SetActive(false);
-        auto* barsGo = scene.CreateGameObject("Bars", &root->transform(), std::make_unique<ui::RectTransform>());
+        auto* barsGo =
+            scene.CreateGameObject("Bars", &root->transform(), std::make_unique<ui::RectTransform>());
         bars = barsGo->AddComponent<BarSlideTransition>();
-        for (int i = 0; i < top; ++i) bars->topToMidBars.emplace_back(Bar(&barsGo->transform(), 800.0f - i * 400));
-        for (int i = 0; i < bottom; ++i) bars->bottomToMidBars.emplace_back(Bar(&barsGo->transform(), 600.0f - i * 400));
+        for (int i = 0; i < top; ++i)
+            bars->topToMidBars.emplace_back(Bar(&barsGo->transform(), 800.0f - i * 400));
+        for (int i = 0; i < bottom; ++i)
+            bars->bottomToMidBars.emplace_back(Bar(&barsGo->transform(), 600.0f - i * 400));
         bars->barStartInterval = interval;
         bars->barMoveDuration = duration;
-        auto* fadeGo = scene.CreateGameObject("Fade", &root->transform(), std::make_unique<ui::RectTransform>());
+        auto* fadeGo =
+            scene.CreateGameObject("Fade", &root->transform(), std::make_unique<ui::RectTransform>());
         auto* fade = fadeGo->AddComponent<ui::CanvasGroup>();
         fade->alpha = 0;
         panel = root->AddComponent<TransitionPanel>();

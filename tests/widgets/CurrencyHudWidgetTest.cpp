@@ -16,8 +16,8 @@
 #include "widgets/CurrencyHudWidget.h"
 
 using namespace pw::engine;
-using Tandrel::UI::Widgets::CurrencyHudWidget;
 using math::Vector2;
+using Tandrel::UI::Widgets::CurrencyHudWidget;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(CurrencyHudWidgetTest, BurstSizeFollowsTheAmountAndSharesAddUp) {
         {100, 7, 0, {4, 3}},
         {100, 500, 0, std::vector<int>(20, 25)},  // more than the full amount: a full burst
         {0, 40, 0, std::vector<int>(20, 2)},      // no maximum: every burst is full
-        {0, 10, 3, {4, 3, 3}},                     // an exact count wins
+        {0, 10, 3, {4, 3, 3}},                    // an exact count wins
     };
     for (const Case& c : cases) {
         Make(c.maxAmount);
@@ -96,7 +96,8 @@ TEST_F(CurrencyHudWidgetTest, SmallAmountInAFullBurstRidesOnFewCopies) {
     hud->AddCurrencyWithAnimation(3, {540, 960}, 1, 0);
     std::vector<int> shares = Shares();
     ASSERT_EQ(shares.size(), 20u);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(shares[i], (i == 0 || i == 6 || i == 13) ? 1 : 0) << "copy " << i + 1;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(shares[i], (i == 0 || i == 6 || i == 13) ? 1 : 0) << "copy " << i + 1;
 }
 
 TEST_F(CurrencyHudWidgetTest, FlightsArriveAndTheTextCountsUpToTheTotal) {
