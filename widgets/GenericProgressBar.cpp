@@ -58,8 +58,10 @@ void GenericProgressBar::PostUpdate() {
     const float step = timedFillSpeed * core::Time::deltaTime();
     const float next = _timedFillDirectionSign < 0 ? std::max(fill - step, _timedFillTargetAmount)
                                                    : std::min(fill + step, _timedFillTargetAmount);
-    UpdateFill(next);
-    if (math::Approximately(FillAmount(), _timedFillTargetAmount)) OnTimedFillFinished.Raise();
+    // Arrivals land exactly on the target.
+    const bool arrived = math::Approximately(next, _timedFillTargetAmount);
+    UpdateFill(arrived ? _timedFillTargetAmount : next);
+    if (arrived) OnTimedFillFinished.Raise();
 }
 
 }  // namespace Tandrel::UI::Widgets

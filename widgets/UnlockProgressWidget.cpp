@@ -69,8 +69,10 @@ void UnlockProgressWidget::PostUpdate() {
     const float step = timedFillSpeed * core::Time::deltaTime();
     const float next = _timedFillDirectionSign < 0 ? std::max(fill - step, _timedFillTargetAmount)
                                                    : std::min(fill + step, _timedFillTargetAmount);
-    UpdateFill(next);
-    if (math::Approximately(FillAmount(), _timedFillTargetAmount)) OnTimedFillFinished.Raise();
+    // Arrivals land exactly on the target.
+    const bool arrived = math::Approximately(next, _timedFillTargetAmount);
+    UpdateFill(arrived ? _timedFillTargetAmount : next);
+    if (arrived) OnTimedFillFinished.Raise();
 }
 
 void UnlockProgressWidget::SetSprite(std::shared_ptr<ui::Sprite> sprite) {

@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputService.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         engine::core::Screen::Set(1080, 1920, 0);
         engine::input::Input::Reset();
+        engine.GetOrAddService<engine::input::InputService>();
         engine::tween::TweenManager::Instance();
         auto* go = scene.CreateGameObject("Canvas", nullptr, std::make_unique<engine::ui::RectTransform>());
         canvas = go->AddComponent<engine::ui::Canvas>();
