@@ -15,6 +15,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent, 
     GameObject* go = owned.get();
     if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
+    go->layer_ = transform->DefaultLayer();
     transform->gameObject_ = go;
     transform->sequence_ = ++sequence_;
     transform->created_ = transform->live_ = transform->started_ = true;

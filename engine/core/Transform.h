@@ -73,6 +73,8 @@ public:
     Transform* Find(const std::string& path) const;
     // The path of names from the top-most ancestor down to this one.
     std::string Path() const;
+    // The layer a game object made with this kind of transform starts on.
+    virtual int DefaultLayer() const { return 0; }
     // Grows whenever any transform's pose or parent changes: lets caches skip work when nothing moved.
     static uint64_t ChangeEpoch() { return changeEpoch_; }
 

@@ -47,6 +47,8 @@ struct UIComponents {
 
 class RectTransform : public core::Transform {
 public:
+    // UI objects live on the UI layer (5) unless told otherwise.
+    int DefaultLayer() const override { return 5; }
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

@@ -111,11 +111,10 @@ TEST_F(UIGraphicsTest, DrawListBatchesOrdersAndAppliesGroupAlpha) {
     ui::Image* b = MakeImage("B", &bottom->transform(), {200, 0}, {100, 100});
     b->color = Color(1, 0, 0, 0.5f);
     auto* customGo = MakeRect("Offer3D", &bottom->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {300, 300});
-    customGo->gameObject().SetLayer(5);
     ui::Image* c = MakeImage("C", &top->transform(), {0, 0}, {100, 100});
     c->SetSprite(ui::Sprite::Circle(64));
     (void)a;
-    ui::UISystem::SetCustomDrawFilter([](const engine::core::GameObject& go) { return go.layer() == 5; });
+    ui::UISystem::SetCustomDrawFilter([](const engine::core::GameObject& go) { return go.Name() == "Offer3D"; });
     const ui::UIDrawList& list = ui::UISystem::BuildDrawList(1080, 1920);
     ui::UISystem::SetCustomDrawFilter(nullptr);
 
