@@ -119,8 +119,8 @@ bool AudioClip::DecodeWav(const std::string& b, AudioClip& out, std::string& err
             bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             bool flt = format == 3 && bits == 32;
             if (!pcm && !flt) {
-                error = "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                        " bits";
+                error = "unsupported sample format " + std::to_string(format) + " with " +
+                        std::to_string(bits) + " bits";
                 return false;
             }
             size_t count = static_cast<size_t>(size) / bytesPer;

@@ -85,7 +85,8 @@ bool AudioDevice::OpenImpl(bool wantLoopback, int rate, bool capture, std::strin
             error = "OpenAL has no output device and no loopback device";
             return false;
         }
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         if (!open) {
             error = "the OpenAL loopback device is not available";
             return false;
@@ -95,13 +96,19 @@ bool AudioDevice::OpenImpl(bool wantLoopback, int rate, bool capture, std::strin
             error = "the OpenAL loopback device does not open";
             return false;
         }
-        ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_FREQUENCY, rate, 0};
+        ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,
+                          rate,
+                          0};
         ALCcontext* ctx = alcCreateContext(dev, attrs);
         if (!ctx || !alcMakeContextCurrent(ctx)) {
             if (ctx) alcDestroyContext(ctx);
             alcCloseDevice(dev);
-            error = "the OpenAL loopback device takes no stereo 16-bit format at " + std::to_string(rate) + " Hz";
+            error =
+                "the OpenAL loopback device takes no stereo 16-bit format at " + std::to_string(rate) + " Hz";
             return false;
         }
         d->device_ = dev;

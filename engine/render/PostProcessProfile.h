@@ -16,10 +16,10 @@ namespace pw::engine::render {
 struct ColorGradingSettings {
     bool enabled = false;
     math::Color colorFilter = math::Color::white();  // multiplies the picture
-    float hueShift = 0;    // degrees, -180..180
-    float saturation = 0;  // -100 (grey) .. 100
-    float brightness = 0;  // -100 .. 100
-    float contrast = 0;    // -100 .. 100
+    float hueShift = 0;                              // degrees, -180..180
+    float saturation = 0;                            // -100 (grey) .. 100
+    float brightness = 0;                            // -100 .. 100
+    float contrast = 0;                              // -100 .. 100
 };
 
 struct AmbientOcclusionSettings {

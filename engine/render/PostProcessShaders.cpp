@@ -11,22 +11,22 @@ void main() {
 }
 )";
 
-#define PW_POST_COMMON                                                                  \
-    "#version 300 es\n"                                                                 \
-    "precision highp float;\n"                                                          \
-    "in vec2 vUv;\n"                                                                    \
-    "out vec4 fragColor;\n"                                                             \
-    "uniform sampler2D _MainTex;\n"                                                     \
-    "uniform sampler2D _CameraDepthTexture;\n"                                          \
-    "uniform vec2 uTexel;\n"                                                            \
-    "uniform float uNear;\n"                                                            \
-    "uniform float uFar;\n"                                                             \
-    "uniform float uOrtho;\n"                                                           \
-    "float EyeDepth(vec2 uv) {\n"                                                       \
-    "    float d = texture(_CameraDepthTexture, uv).r;\n"                               \
-    "    if (uOrtho > 0.5) return uNear + d * (uFar - uNear);\n"                        \
-    "    float z = d * 2.0 - 1.0;\n"                                                    \
-    "    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n"            \
+#define PW_POST_COMMON                                                       \
+    "#version 300 es\n"                                                      \
+    "precision highp float;\n"                                               \
+    "in vec2 vUv;\n"                                                         \
+    "out vec4 fragColor;\n"                                                  \
+    "uniform sampler2D _MainTex;\n"                                          \
+    "uniform sampler2D _CameraDepthTexture;\n"                               \
+    "uniform vec2 uTexel;\n"                                                 \
+    "uniform float uNear;\n"                                                 \
+    "uniform float uFar;\n"                                                  \
+    "uniform float uOrtho;\n"                                                \
+    "float EyeDepth(vec2 uv) {\n"                                            \
+    "    float d = texture(_CameraDepthTexture, uv).r;\n"                    \
+    "    if (uOrtho > 0.5) return uNear + d * (uFar - uNear);\n"             \
+    "    float z = d * 2.0 - 1.0;\n"                                         \
+    "    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n" \
     "}\n"
 
 const char* kCopy = PW_POST_COMMON R"(
@@ -132,7 +132,7 @@ uniform float uBrightness; // factor
 uniform float uContrast;   // factor
 uniform int uVignette;
 uniform vec4 uVigColor;
-uniform vec2 uVigCenter;
+uniform vec4 uVigCenter;  // xy
 uniform float uVigIntensity;
 uniform float uVigSmoothness;
 uniform float uAspect;
@@ -165,7 +165,7 @@ void main() {
         col = clamp(col, 0.0, 1.0);
     }
     if (uVignette != 0) {
-        vec2 d = abs(vUv - uVigCenter) * uVigIntensity * 2.0;
+        vec2 d = abs(vUv - uVigCenter.xy) * uVigIntensity * 2.0;
         d.x *= uAspect;
         float v = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVigSmoothness, 0.01) * 5.0);
         col = mix(uVigColor.rgb, col, v);
@@ -174,6 +174,27 @@ void main() {
 }
 )";
 
+#define PW_POST_BLUR(AXIS)                                         \
+    PW_POST_COMMON                                                 \
+    "uniform float uRadius;\n"                                     \
+    "uniform float uAmount;\n"                                     \
+    "void main() {\n"                                              \
+    "    vec3 base = texture(_MainTex, vUv).rgb;\n"                \
+    "    vec3 sum = vec3(0.0); float wsum = 0.0;\n"                \
+    "    float sigma = max(uRadius * 0.5, 0.5);\n"                 \
+    "    for (int i = -12; i <= 12; ++i) {\n"                      \
+    "        float x = float(i) / 12.0 * uRadius;\n"               \
+    "        float w = exp(-0.5 * x * x / (sigma * sigma));\n"     \
+    "        sum += texture(_MainTex, vUv + " AXIS                 \
+    " * x * uTexel).rgb * w; wsum += w;\n"                         \
+    "    }\n"                                                      \
+    "    fragColor = vec4(mix(base, sum / wsum, uAmount), 1.0);\n" \
+    "}\n"
+
+const char* kBlurH = PW_POST_BLUR("vec2(1.0, 0.0)");
+const char* kBlurV = PW_POST_BLUR("vec2(0.0, 1.0)");
+
+#undef PW_POST_BLUR
 #undef PW_POST_COMMON
 
 }  // namespace pw::engine::render::postshaders

@@ -9,5 +9,7 @@ extern const char* kDepthOfField;
 extern const char* kMotionBlur;
 extern const char* kUber;  // colour grading and vignette
 extern const char* kCopy;
+extern const char* kBlurH;  // backdrop blur, horizontal then vertical
+extern const char* kBlurV;
 
 }  // namespace pw::engine::render::postshaders

@@ -22,6 +22,8 @@ std::map<std::string, std::string>& ShaderSources() {
         {"Hidden/PostProcess/DepthOfField", postshaders::kDepthOfField},
         {"Hidden/PostProcess/MotionBlur", postshaders::kMotionBlur},
         {"Hidden/PostProcess/Uber", postshaders::kUber},
+        {"Hidden/PostProcess/BlurH", postshaders::kBlurH},
+        {"Hidden/PostProcess/BlurV", postshaders::kBlurV},
     };
     return sources;
 }
@@ -66,6 +68,17 @@ bool PostProcessProfile::AnyEnabled() const {
 }
 
 // ---- volumes and layers
+
+void PostProcessVolume::Reflect(core::Fields<PostProcessVolume>& f) {
+    f.Field("isGlobal", &PostProcessVolume::isGlobal)
+        .Field("priority", &PostProcessVolume::priority)
+        .Field("weight", &PostProcessVolume::weight);
+}
+
+void PostProcessLayer::Reflect(core::Fields<PostProcessLayer>& f) {
+    f.Field("volumeTrigger", &PostProcessLayer::volumeTrigger)
+        .Field("volumeLayer", &PostProcessLayer::volumeLayer);
+}
 
 void PostProcessVolume::OnEnable() {
     enabled_.push_back(this);
@@ -218,16 +231,22 @@ void PostProcessStack::Blit(GLuint source, GLuint destination, PropertySheet& sh
 void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCalls) {
     stats_ = {};
     core::Camera* cam = core::Camera::main();
-    if (!cam) return;
-    auto* layer = cam->gameObject().GetComponent<PostProcessLayer>();
-    if (!layer || !layer->enabled() || !layer->initialized()) return;
-    math::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-    const PostProcessProfile* profile = layer->ActiveProfile();
-    if (!profile || !profile->AnyEnabled()) {
-        layer->previousViewProj = viewProj;
-        layer->hasPrevious = true;
+    PostProcessLayer* layer = cam ? cam->gameObject().GetComponent<PostProcessLayer>() : nullptr;
+    if (layer && (!layer->enabled() || !layer->initialized())) layer = nullptr;
+    math::Matrix4x4 viewProj =
+        cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : math::Matrix4x4::identity();
+    const PostProcessProfile* profile = layer ? layer->ActiveProfile() : nullptr;
+    bool effects = profile && profile->AnyEnabled();
+    bool backdrop = backdropAmount_ > 0.001f && backdropRadius_ > 0;
+    if (!effects && !backdrop) {
+        if (layer) {
+            layer->previousViewProj = viewProj;
+            layer->hasPrevious = true;
+        }
         return;
     }
+    static const PostProcessProfile kEmpty;
+    if (!effects) profile = &kEmpty;
     if (epoch_ != GlEpoch()) {
         // A new context: names of the old one are gone.
         *targets_ = Targets{};
@@ -263,11 +282,12 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
     ctx.depthTexture = t.depth;
     ctx.stack_ = this;
 
-    float n = cam->nearClipPlane, f = cam->farClipPlane;
+    float n = cam ? cam->nearClipPlane : 0.3f, f = cam ? cam->farClipPlane : 1000.0f;
+    bool ortho = cam && cam->orthographic;
     auto common = [&](PropertySheet* s) {
         s->SetFloat("uNear", n);
         s->SetFloat("uFar", f);
-        s->SetFloat("uOrtho", cam->orthographic ? 1.0f : 0.0f);
+        s->SetFloat("uOrtho", ortho ? 1.0f : 0.0f);
     };
     auto addCustom = [&](PostProcessEvent when) {
         for (const auto& e : profile->customEffects) {
@@ -278,15 +298,15 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
         }
     };
     addCustom(PostProcessEvent::BeforeStack);
-    float tanHalf = std::tan(cam->fieldOfView * math::kDeg2Rad * 0.5f);
+    float tanHalf = std::tan((cam ? cam->fieldOfView : 60.0f) * math::kDeg2Rad * 0.5f);
     if (profile->ambientOcclusion.enabled && profile->ambientOcclusion.intensity > 0) {
         if (PropertySheet* s = Sheet("Hidden/PostProcess/AmbientOcclusion")) {
             const auto& ao = profile->ambientOcclusion;
             common(s);
             s->SetFloat("uIntensity", ao.intensity);
             s->SetFloat("uRadius", std::max(0.01f, ao.radius));
-            s->SetFloat("uProjScale", cam->orthographic ? float(height) / (2 * cam->orthographicSize)
-                                                        : float(height) / (2 * tanHalf));
+            s->SetFloat("uProjScale",
+                        ortho ? float(height) / (2 * cam->orthographicSize) : float(height) / (2 * tanHalf));
             s->SetColor("uColor", ao.color);
             passes.push_back({s, nullptr});
         }
@@ -303,7 +323,7 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
             passes.push_back({s, nullptr});
         }
     }
-    if (profile->motionBlur.enabled && layer->hasPrevious && profile->motionBlur.shutterAngle > 0) {
+    if (profile->motionBlur.enabled && layer && layer->hasPrevious && profile->motionBlur.shutterAngle > 0) {
         if (PropertySheet* s = Sheet("Hidden/PostProcess/MotionBlur")) {
             common(s);
             s->SetMatrix("uInvViewProj", viewProj.Inverse());
@@ -334,9 +354,18 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
             passes.push_back({s, nullptr});
         }
     }
-    // Frame-to-frame state first, so a custom renderer that fails leaves it consistent.
-    layer->previousViewProj = viewProj;
-    layer->hasPrevious = true;
+    if (backdrop) {
+        for (const char* dir : {"Hidden/PostProcess/BlurH", "Hidden/PostProcess/BlurV"})
+            if (PropertySheet* s = Sheet(dir)) {
+                s->SetFloat("uRadius", backdropRadius_ * float(height) / 1080.0f);
+                s->SetFloat("uAmount", std::clamp(backdropAmount_, 0.0f, 1.0f));
+                passes.push_back({s, nullptr});
+            }
+    }
+    if (layer) {
+        layer->previousViewProj = viewProj;
+        layer->hasPrevious = true;
+    }
     if (passes.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
         glDepthMask(GL_TRUE);

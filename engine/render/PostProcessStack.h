@@ -58,7 +58,7 @@ public:
     core::Camera* camera = nullptr;
     GLuint depthTexture = 0;
 
-    GLuint source() const { return source_; }          // texture
+    GLuint source() const { return source_; }            // texture
     GLuint destination() const { return destination_; }  // framebuffer
     // The sheet of a registered shader (built on first use); null when unknown or broken (logged once).
     PropertySheet* GetSheet(const std::string& shaderName);
@@ -83,6 +83,14 @@ public:
     void Apply(GLuint frameFbo, int width, int height, int& drawCalls);
     const PostProcessStats& stats() const { return stats_; }
 
+    // A blur of the whole picture under the UI (an end card's background), drawn last and without
+    // needing a layer: `radius` in pixels at 1080 pixels of height, mixed in by `amount` (0..1).
+    void SetBackdropBlur(float radius, float amount) {
+        backdropRadius_ = radius;
+        backdropAmount_ = amount;
+    }
+    float backdropAmount() const { return backdropAmount_; }
+
     // The stack the renderer uses.
     static PostProcessStack& Shared();
 
@@ -96,6 +104,7 @@ private:
     std::map<std::string, bool> broken_;
     std::map<const void*, std::unique_ptr<class PostProcessEffectRenderer>> renderers_;
     PostProcessStats stats_;
+    float backdropRadius_ = 0, backdropAmount_ = 0;
     GLuint vao_ = 0;
     uint64_t epoch_ = 0;
 };

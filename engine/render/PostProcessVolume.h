@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Types.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/PostProcessProfile.h"
 
@@ -25,6 +26,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<PostProcessVolume*>& all() { return enabled_; }
+    static void Reflect(core::Fields<PostProcessVolume>& f);
 
 private:
     static inline std::vector<PostProcessVolume*> enabled_{};
@@ -44,6 +46,7 @@ public:
 
     // False (and the layer stays off) without resources.
     bool Init(const PostProcessResources& resources);
+    static void Reflect(core::Fields<PostProcessLayer>& f);
     bool initialized() const { return initialized_; }
     // The profile of the strongest volume that applies, or null.
     const PostProcessProfile* ActiveProfile() const;
