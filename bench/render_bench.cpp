@@ -1,10 +1,16 @@
 // Renderer frame time: a large scene (the showcase plus a grid of outlined puzzle-like parts and
 // a screen of UI) rendered offscreen at phone size, with shadows on and off. Reports draw calls per
-// frame. Skipped when no offscreen GL is available.
+// frame; BM_RenderLargeScenePasses reports the time of each pass (waiting for the GPU after each).
+// PW_RENDER_BENCH_PNG=path saves the last frame of each run as path-<run>.png to compare the look.
+// Skipped when no offscreen GL is available.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -66,7 +73,26 @@ void BuildLargeScene(core::Scene& scene) {
     }
 }
 
-void RenderLargeScene(benchmark::State& state, bool shadows) {
+// CPU time of the whole process (the software rasteriser's threads too): the work a frame costs,
+// steadier than wall time on a busy machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void SaveFrame(render::Renderer& r, const std::string& run) {
+    const char* base = std::getenv("PW_RENDER_BENCH_PNG");
+    if (!base || !*base) return;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (r.ReadPixels(rgba, w, h)) render::WritePng(std::string(base) + "-" + run + ".png", rgba, w, h, error);
+}
+
+// Argument 0: multisampling samples (-1: the renderer's default for this GL). Argument 1 when
+// present: shadows (1) or not (0).
+void RenderLargeScene(benchmark::State& state, bool shadows, bool passTiming = false) {
     std::string error;
     auto context = render::OffscreenContext::Create(error);
     if (!context) {
@@ -84,16 +110,38 @@ void RenderLargeScene(benchmark::State& state, bool shadows) {
             return;
         }
         r.SetAutoRender(true);
-        r.SetMsaaSamples(static_cast<int>(state.range(0)));
+        if (state.range(0) >= 0) r.SetMsaaSamples(static_cast<int>(state.range(0)));
+        r.SetPassTiming(passTiming);
         render::RenderSettings::SetShadows(shadows);
         engine.Step(1.0 / 60);
         glFinish();
+        render::FrameStats sum;
+        double cpuStart = ProcessCpuMs();
         for (auto _ : state) {
             engine.Step(1.0 / 60);
             glFinish();
+            const render::FrameStats& f = r.stats();
+            sum.shadowMs += f.shadowMs;
+            sum.skyMs += f.skyMs;
+            sum.opaqueMs += f.opaqueMs;
+            sum.effectsMs += f.effectsMs;
+            sum.uiMs += f.uiMs;
+            sum.resolveMs += f.resolveMs;
         }
+        state.counters["all_threads_cpu_ms"] =
+            (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
         state.counters["draw_calls"] = r.stats().drawCalls;
         state.counters["triangles"] = r.stats().triangles;
+        if (passTiming) {
+            auto n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+            state.counters["shadow_ms"] = sum.shadowMs / n;
+            state.counters["sky_ms"] = sum.skyMs / n;
+            state.counters["opaque_ms"] = sum.opaqueMs / n;
+            state.counters["effects_ms"] = sum.effectsMs / n;
+            state.counters["ui_ms"] = sum.uiMs / n;
+            state.counters["resolve_ms"] = sum.resolveMs / n;
+        }
+        SaveFrame(r, std::string(shadows ? "shadows" : "noshadows") + "-" + std::to_string(state.range(0)));
         state.counters["fps"] =
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         engine.scene().DestroyAll();
@@ -107,17 +155,29 @@ void BM_RenderLargeSceneShadows(benchmark::State& state) {
 void BM_RenderLargeSceneNoShadows(benchmark::State& state) {
     RenderLargeScene(state, false);
 }
+void BM_RenderLargeScenePasses(benchmark::State& state) {
+    RenderLargeScene(state, state.range(1) != 0, true);
+}
 
-// Argument: multisampling samples (4 is what the game uses).
 BENCHMARK(BM_RenderLargeSceneShadows)
+    ->Arg(-1)
     ->Arg(4)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_RenderLargeSceneNoShadows)
+    ->Arg(-1)
     ->Arg(4)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderLargeScenePasses)
+    ->Args({-1, 1})
+    ->Args({4, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

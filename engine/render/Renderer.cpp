@@ -97,7 +97,6 @@ struct Renderer::Impl {
         int queue;
     };
     std::vector<Item> items;
-    std::vector<size_t> outlined;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
@@ -120,6 +119,11 @@ bool Renderer::InitGl(std::string& error) {
     if (!ok) return false;
     glGenVertexArrays(1, &s.emptyVao);
     s.spriteBuffer.Init(true);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    softwareGl_ = renderer.find("llvmpipe") != std::string::npos ||
+                  renderer.find("softpipe") != std::string::npos ||
+                  renderer.find("swrast") != std::string::npos;
     std::string e = DrainGlErrors();
     if (!e.empty()) {
         error = "GL errors while setting up the renderer: " + e;
@@ -127,6 +131,11 @@ bool Renderer::InitGl(std::string& error) {
     }
     ready_ = true;
     return true;
+}
+
+int Renderer::msaaSamples() const {
+    if (msaa_ >= 0) return msaa_;
+    return softwareGl_ ? 0 : 4;
 }
 
 void Renderer::Step(core::Phase phase) {
@@ -195,8 +204,17 @@ void Renderer::RenderFrame() {
     auto start = std::chrono::steady_clock::now();
     Impl& s = *impl_;
     stats_ = FrameStats{};
+    // Pass timing: each lap waits for the GPU and adds the time since the last lap to `slot`.
+    auto lapStart = start;
+    auto lap = [&](double& slot) {
+        if (!passTiming_) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double, std::milli>(now - lapStart).count();
+        lapStart = now;
+    };
     int width = std::max(1, core::Screen::width()), height = std::max(1, core::Screen::height());
-    s.target.Ensure(width, height, msaa_);
+    s.target.Ensure(width, height, msaaSamples());
 
     // Sun.
     Light* sun = RenderSettings::EffectiveSun();
@@ -211,6 +229,7 @@ void Renderer::RenderFrame() {
     }
 
     s.ui.Build(width, height);
+    lap(stats_.uiMs);
     std::vector<Camera*> cameras = Camera::allCameras();
     Camera* mainCam = Camera::main();
 
@@ -272,6 +291,7 @@ void Renderer::RenderFrame() {
         }
     }
     if (!s.haveShadows) s.shadowMap.Ensure(1);  // a valid texture for the sampler
+    lap(stats_.shadowMs);
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo);
     glViewport(0, 0, width, height);
@@ -279,7 +299,9 @@ void Renderer::RenderFrame() {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    auto drawSky = [&](const Matrix4x4& viewProj) {
+    // The sky covers what is left at the far plane: drawn after the opaque meshes with the depth
+    // test on (`behind`), it shades only the pixels nothing else covers.
+    auto drawSky = [&](const Matrix4x4& viewProj, bool behind) {
         auto m = RenderSettings::skybox();
         math::Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor(),
                     bot = RenderSettings::skyBottomColor();
@@ -291,7 +313,12 @@ void Renderer::RenderFrame() {
             bot = m->GetColor("_BottomColor", tint);
             exponent = m->GetFloat("_Exponent", exponent);
         }
-        glDisable(GL_DEPTH_TEST);
+        if (behind) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -314,7 +341,7 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Matrix4x4 proj = Matrix4x4::Perspective(60, float(width) / float(height), 0.3f, 100.0f);
         Matrix4x4 view = Matrix4x4::TRS({0, 1, -10}, Quaternion::Euler(-5, 0, 0), Vector3::one()).Inverse();
-        drawSky(proj * view);
+        drawSky(proj * view, false);
     }
 
     for (Camera* cam : cameras) {
@@ -330,19 +357,16 @@ void Renderer::RenderFrame() {
         Matrix4x4 viewProj = cam->projectionMatrix() * view;
         Vector3 camPos = cam->transform().position();
         switch (cam->clearFlags) {
-            case core::CameraClear::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(viewProj);
+            case core::CameraClear::Skybox:  // the sky follows the opaque meshes
+            case core::CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             case core::CameraClear::SolidColor: {
                 math::Color c = cam->backgroundColor;
                 glClearColor(c.r, c.g, c.b, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             }
-            case core::CameraClear::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
             case core::CameraClear::Nothing:
                 break;
         }
@@ -403,9 +427,10 @@ void Renderer::RenderFrame() {
             stats_.triangles += it.mesh->indexCount / 3;
         };
         auto outlineWidth = [](const Impl::Item& it) { return it.material->GetFloat("_OutlineWidth", 0); };
-        // The outline shell is drawn just before its object, both faces, tested against what is drawn
-        // but writing no depth; the object then covers the shell's inside, leaving the rim.
-        auto drawOutline = [&](const Impl::Item& it) {
+        // The outline shell is drawn just after its object, both faces, depth tested and written,
+        // wherever the stencil does not hold the object's own mark: the rim around what shows of the
+        // object. Depth-correct in any order, so the opaque meshes go front to back.
+        auto drawOutline = [&](const Impl::Item& it, int mark) {
             const Matrix4x4& model = it.renderer->transform().LocalToWorld();
             s.outline.Use();
             s.outline.SetMat4("uViewProj", viewProj);
@@ -416,15 +441,15 @@ void Renderer::RenderFrame() {
             s.outline.SetFloat("uPerspective", cam->orthographic ? 0.0f : 1.0f);
             s.outline.SetColor("uColor", it.material->GetColor("_OutlineColor", math::Color::black()));
             glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
+            glStencilFunc(GL_NOTEQUAL, mark, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             it.mesh->Draw();
-            glDepthMask(GL_TRUE);
             glEnable(GL_CULL_FACE);
             ++stats_.drawCalls;
             s.lit.Use();
         };
 
-        // Opaque without outlines front to back, then outlined ones back to front with their shells.
+        // Opaque front to back; an outlined mesh marks its pixels in the stencil for its shell.
         glDisable(GL_BLEND);
         size_t firstTransparent = s.items.size();
         for (size_t i = 0; i < s.items.size(); ++i)
@@ -433,17 +458,32 @@ void Renderer::RenderFrame() {
                 firstTransparent = i;
                 break;
             }
-        s.outlined.clear();
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        int mark = 0;
         for (size_t i = 0; i < firstTransparent; ++i) {
-            if (outlineWidth(s.items[i]) > 0)
-                s.outlined.push_back(i);
-            else
-                drawLit(s.items[i]);
+            const Impl::Item& it = s.items[i];
+            if (outlineWidth(it) > 0) {
+                mark = mark % 255 + 1;
+                glStencilFunc(GL_ALWAYS, mark, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                drawLit(it);
+                drawOutline(it, mark);
+            } else {
+                glStencilFunc(GL_ALWAYS, 0, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                drawLit(it);
+            }
         }
-        for (auto k = s.outlined.rbegin(); k != s.outlined.rend(); ++k) {
-            drawOutline(s.items[*k]);
-            drawLit(s.items[*k]);
+        glDisable(GL_STENCIL_TEST);
+        lap(stats_.opaqueMs);
+        if (cam->clearFlags == core::CameraClear::Skybox) {
+            drawSky(viewProj, true);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+            s.lit.Use();
         }
+        lap(stats_.skyMs);
 
         // Transparent, back to front.
         glEnable(GL_BLEND);
@@ -498,6 +538,7 @@ void Renderer::RenderFrame() {
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        lap(stats_.effectsMs);
     }
 
     // The main camera's post-processing, under the UI.
@@ -509,8 +550,10 @@ void Renderer::RenderFrame() {
     UIPass::Context ctx{&s.lit, &s.outline, &s.sprite, &s.spriteBuffer, s.sunDir, s.sunColor};
     stats_.uiCommands = s.ui.Draw(width, height, ctx, stats_.drawCalls);
     DebugOverlay::Draw(s.ui, width, height, stats_);
+    lap(stats_.uiMs);
 
     s.target.Resolve();
+    lap(stats_.resolveMs);
     auto end = std::chrono::steady_clock::now();
     stats_.cpuMs = std::chrono::duration<double, std::milli>(end - start).count();
     DebugOverlay::RecordFrame(stats_);

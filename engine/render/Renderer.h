@@ -31,6 +31,8 @@ struct FrameStats {
     int cameras = 0;
     int uiCommands = 0;
     double cpuMs = 0;  // time spent building and submitting the frame
+    // With pass timing on (SetPassTiming), the time of each pass up to its glFinish.
+    double shadowMs = 0, opaqueMs = 0, skyMs = 0, effectsMs = 0, uiMs = 0, resolveMs = 0;
 };
 
 class Renderer : public core::Service {
@@ -46,10 +48,18 @@ public:
 
     // Draws in the engine's render phase when set (a window); else only on RenderFrame calls.
     void SetAutoRender(bool on) { autoRender_ = on; }
+    // Multisampling of the frame target; -1 (the default) picks 4 on a GPU and none on a software
+    // rasteriser, where resolving and shading every sample costs more than the frame itself.
     void SetMsaaSamples(int samples) { msaa_ = samples; }
+    int msaaSamples() const;
+    // Whether the GL renderer is a software rasteriser (llvmpipe, softpipe, swrast).
+    bool softwareGl() const { return softwareGl_; }
     void SetShadowMapSize(int size) { shadowSize_ = size; }
     // Checks glGetError after each frame and logs what it finds (debug runs).
     void SetCheckErrors(bool on) { checkErrors_ = on; }
+    // Waits for the GPU after each pass and records its time in the stats (benchmarks only: it
+    // stalls the pipeline).
+    void SetPassTiming(bool on) { passTiming_ = on; }
     int glErrorCount() const { return glErrors_; }
 
     // Draws one frame into the offscreen target (the size of core::Screen).
@@ -73,8 +83,10 @@ private:
     bool ready_ = false;
     bool autoRender_ = false;
     bool checkErrors_ = false;
+    bool passTiming_ = false;
     int glErrors_ = 0;
-    int msaa_ = 4;
+    int msaa_ = -1;
+    bool softwareGl_ = false;
     int shadowSize_ = 2048;
     FrameStats stats_;
 };
