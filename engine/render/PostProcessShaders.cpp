@@ -14,6 +14,7 @@ void main() {
 #define PW_POST_COMMON                                                       \
     "#version 300 es\n"                                                      \
     "precision highp float;\n"                                               \
+    "precision highp sampler2D;\n"                                           \
     "in vec2 vUv;\n"                                                         \
     "out vec4 fragColor;\n"                                                  \
     "uniform sampler2D _MainTex;\n"                                          \
@@ -33,8 +34,9 @@ const char* kCopy = PW_POST_COMMON R"(
 void main() { fragColor = vec4(texture(_MainTex, vUv).rgb, 1.0); }
 )";
 
-// Darkens creases and contacts: samples on a disc of `uRadius` world units around each pixel and
-// counts the ones nearer to the camera within range.
+// Darkens creases and contacts: for pairs of samples on opposite sides of each pixel, within a disc
+// of `uRadius` world units, a pixel lying deeper than the surface the pair spans (compared in
+// inverse depth, which is linear across a plane on screen) is in a crease. Flat surfaces stay clear.
 const char* kAmbientOcclusion = PW_POST_COMMON R"(
 uniform float uIntensity;
 uniform float uRadius;
@@ -47,17 +49,19 @@ void main() {
     float d = EyeDepth(vUv);
     float rpx = clamp(uRadius * uProjScale / d, 2.0, 64.0);
     float occ = 0.0;
-    const int N = 12;
+    const int N = 8;
     for (int i = 0; i < N; ++i) {
-        float a = float(i) * 2.39996 + 0.5;
-        float r = sqrt((float(i) + 0.5) / float(N)) * rpx;
-        vec2 uv = vUv + vec2(cos(a), sin(a)) * r * uTexel;
-        float s = EyeDepth(uv);
-        float diff = d - s;
-        float inRange = 1.0 - smoothstep(uRadius, uRadius * 3.0, diff);
-        occ += step(uRadius * 0.05, diff) * inRange;
+        float a = float(i) * 2.39996 + 0.3;
+        float r = (0.35 + 0.65 * float(i) / float(N - 1)) * rpx;
+        vec2 o = vec2(cos(a), sin(a)) * r * uTexel;
+        float s1 = EyeDepth(vUv + o), s2 = EyeDepth(vUv - o);
+        float across = 2.0 / (1.0 / s1 + 1.0 / s2);  // the depth the pair's surface has here
+        float deeper = d - across;
+        float inRange = 1.0 - smoothstep(uRadius * 2.0, uRadius * 4.0, max(d - s1, d - s2));
+        float floorDepth = max(uRadius * 0.05, d * 0.004);  // depth precision falls with distance
+        occ += smoothstep(floorDepth, floorDepth + uRadius * 0.5, deeper) * inRange;
     }
-    float ao = clamp(occ / float(N) * uIntensity * 2.0, 0.0, 1.0);
+    float ao = clamp(occ / float(N) * uIntensity, 0.0, 1.0);
     fragColor = vec4(mix(col, uColor.rgb, ao), 1.0);
 }
 )";

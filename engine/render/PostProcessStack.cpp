@@ -329,6 +329,7 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
             s->SetMatrix("uInvViewProj", viewProj.Inverse());
             s->SetMatrix("uPrevViewProj", layer->previousViewProj);
             s->SetFloat("uShutter", profile->motionBlur.shutterAngle / 360.0f);
+            s->SetInt("uSamples", std::clamp(profile->motionBlur.sampleCount, 2, 32));
             passes.push_back({s, nullptr});
         }
     }

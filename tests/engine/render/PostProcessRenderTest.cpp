@@ -1,0 +1,203 @@
+// Each post-processing effect drawn over the same scene offscreen (EGL surfaceless): the picture
+// with the effect on differs from the one with it off as the effect should, and matches its stored
+// reference within a tolerance. PW_UPDATE_RENDER_REFERENCE=1 rewrites the references.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/render/Screenshot.h"
+#include "tests/support/PostProcessScene.h"
+
+namespace pw::test {
+
+using engine::render::PostProcessProfile;
+
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+std::string ReferencePath(const std::string& name) {
+    return std::string(PW_SOURCE_DIR) + "/tests/engine/render/reference/post_" + name + ".png";
+}
+
+}  // namespace
+
+class PostProcessRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!scene.Open(kW, kH, error)) GTEST_SKIP() << "no offscreen GL: " << error;
+        scene.Step();
+        off = scene.Render();
+    }
+    Picture On(const std::function<void(PostProcessProfile&)>& set) {
+        set(scene.profile());
+        scene.Step();
+        Picture p = scene.Render();
+        EXPECT_EQ(scene.glErrors(), 0);
+        return p;
+    }
+    // The picture matches the stored reference (written instead when asked).
+    void MatchesReference(const std::string& name, const Picture& p) {
+        std::string error;
+        if (std::getenv("PW_UPDATE_RENDER_REFERENCE")) {
+            ASSERT_TRUE(engine::render::WritePng(ReferencePath(name), p.rgba, p.width, p.height, error))
+                << error;
+            return;
+        }
+        Picture ref;
+        ASSERT_TRUE(engine::render::ReadPng(ReferencePath(name), ref.rgba, ref.width, ref.height))
+            << "missing reference " << ReferencePath(name) << " (PW_UPDATE_RENDER_REFERENCE=1 makes it)";
+        ASSERT_EQ(ref.width, p.width);
+        ASSERT_EQ(ref.height, p.height);
+        PictureDiff d = Compare(p, ref);
+        EXPECT_LT(d.mean, 3.0) << name;
+        EXPECT_LT(d.far, 0.02) << name;
+    }
+    PostProcessScene scene;
+    Picture off;
+};
+
+TEST_F(PostProcessRender, NothingSwitchedOnDrawsNoPass) {
+    Picture again = On([](PostProcessProfile&) {});
+    EXPECT_EQ(engine::render::PostProcessStack::Shared().stats().passes, 0);
+    EXPECT_EQ(Compare(again, off).mean, 0.0);
+}
+
+TEST_F(PostProcessRender, VignetteDarkensTheCorners) {
+    Picture on = On([](PostProcessProfile& p) {
+        p.vignette.enabled = true;
+        p.vignette.intensity = 0.6f;
+        p.vignette.smoothness = 0.6f;
+    });
+    for (auto [x0, y0] : {std::pair{0.0f, 0.0f}, {0.9f, 0.0f}, {0.0f, 0.93f}, {0.9f, 0.93f}})
+        EXPECT_LT(on.MeanLuma(x0, y0, x0 + 0.1f, y0 + 0.07f),
+                  0.6f * off.MeanLuma(x0, y0, x0 + 0.1f, y0 + 0.07f));
+    EXPECT_NEAR(on.MeanLuma(0.45f, 0.45f, 0.55f, 0.55f), off.MeanLuma(0.45f, 0.45f, 0.55f, 0.55f), 2.0f);
+    MatchesReference("vignette", on);
+}
+
+TEST_F(PostProcessRender, ColorGrading) {
+    struct Case {
+        const char* name;
+        std::function<void(PostProcessProfile&)> set;
+        std::function<void(const Picture& on, const Picture& off)> check;
+    };
+    auto spread = [](const Picture& p) {
+        int worst = 0;
+        for (size_t i = 0; i < p.rgba.size(); i += 4)
+            worst = std::max(worst, std::max({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}) -
+                                        std::min({p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]}));
+        return worst;
+    };
+    // The red box sits left of the middle, a little below it.
+    const int bx = kW * 30 / 100, by = kH * 58 / 100;
+    const Case cases[] = {
+        {"saturation", [](PostProcessProfile& p) { p.colorGrading.saturation = -100; },
+         [&](const Picture& on, const Picture& o) {
+             EXPECT_GT(spread(o), 100);
+             EXPECT_LE(spread(on), 2);  // grey everywhere
+         }},
+        {"hue", [](PostProcessProfile& p) { p.colorGrading.hueShift = 180; },
+         [&](const Picture& on, const Picture& o) {
+             ASSERT_GT(o.At(bx, by)[0], o.At(bx, by)[1] + 60);    // red before
+             EXPECT_GT(on.At(bx, by)[1], on.At(bx, by)[0] + 40);  // cyan after
+         }},
+        {"brightness", [](PostProcessProfile& p) { p.colorGrading.brightness = -50; },
+         [&](const Picture& on, const Picture& o) {
+             EXPECT_NEAR(on.MeanLuma(0, 0, 1, 1), 0.5f * o.MeanLuma(0, 0, 1, 1), 4.0f);
+         }},
+        {"contrast", [](PostProcessProfile& p) { p.colorGrading.contrast = 60; },
+         [&](const Picture& on, const Picture& o) {
+             EXPECT_GT(on.Detail(0, 0, 1, 1), 1.5 * o.Detail(0, 0, 1, 1));
+         }},
+        {"filter",
+         [](PostProcessProfile& p) {
+             p.colorGrading.colorFilter = {1, 0, 0, 1};
+         },
+         [&](const Picture& on, const Picture&) {
+             for (size_t i = 0; i < on.rgba.size(); i += 4) {
+                 ASSERT_LE(on.rgba[i + 1], 1);
+                 ASSERT_LE(on.rgba[i + 2], 1);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.profile() = PostProcessProfile{};
+        Picture on = On([&](PostProcessProfile& p) {
+            p.colorGrading.enabled = true;
+            c.set(p);
+        });
+        c.check(on, off);
+        MatchesReference(std::string("grading_") + c.name, on);
+    }
+}
+
+TEST_F(PostProcessRender, AmbientOcclusionDarkensContactsOnly) {
+    Picture on = On([](PostProcessProfile& p) {
+        p.ambientOcclusion.enabled = true;
+        p.ambientOcclusion.intensity = 2;
+        p.ambientOcclusion.radius = 0.4f;
+    });
+    // Where the box meets the ground, and the open ground in front of the camera.
+    const int x = kW * 22 / 100, y = kH * 68 / 100;
+    float contactOff = off.MeanLuma(0.12f, 0.64f, 0.32f, 0.70f),
+          contactOn = on.MeanLuma(0.12f, 0.64f, 0.32f, 0.70f);
+    EXPECT_LT(contactOn, contactOff - 4) << "at " << x << "," << y;
+    EXPECT_NEAR(on.MeanLuma(0.3f, 0.9f, 0.7f, 1.0f), off.MeanLuma(0.3f, 0.9f, 0.7f, 1.0f), 1.5f);
+    MatchesReference("ambient_occlusion", on);
+}
+
+TEST_F(PostProcessRender, DepthOfFieldBlursWhatIsOutOfFocus) {
+    Picture on = On([](PostProcessProfile& p) {
+        p.depthOfField.enabled = true;
+        p.depthOfField.focusDistance = 5.5f;  // the near objects
+        p.depthOfField.aperture = 1.4f;
+        p.depthOfField.focalLength = 85;
+    });
+    // The far yellow box and the horizon lose detail; the near boxes keep most of theirs.
+    double farOff = off.Detail(0.45f, 0.17f, 0.75f, 0.33f), farOn = on.Detail(0.45f, 0.17f, 0.75f, 0.33f);
+    double nearOff = off.Detail(0.1f, 0.5f, 0.9f, 0.72f), nearOn = on.Detail(0.1f, 0.5f, 0.9f, 0.72f);
+    EXPECT_LT(farOn, 0.6 * farOff);
+    EXPECT_GT(nearOn / nearOff, farOn / farOff);
+    MatchesReference("depth_of_field", on);
+}
+
+TEST_F(PostProcessRender, MotionBlurSmearsAlongTheCameraMovement) {
+    auto moveAndRender = [&] {
+        auto& t = scene.camera().transform();
+        t.SetPosition(t.position() + engine::math::Vector3{0.25f, 0, 0});
+        scene.Step();
+        return scene.Render();
+    };
+    Picture still = moveAndRender();  // moved, no blur
+    scene.profile().motionBlur.enabled = true;
+    scene.profile().motionBlur.shutterAngle = 360;
+    Picture first = moveAndRender();  // the previous camera is known from here on
+    Picture blurred = moveAndRender();
+    EXPECT_EQ(scene.glErrors(), 0);
+    EXPECT_LT(blurred.Detail(0, 0.3f, 1, 0.8f), 0.75 * still.Detail(0, 0.3f, 1, 0.8f));
+    // A camera that stands still has nothing to blur.
+    scene.Step();
+    Picture standing = scene.Render();
+    scene.Step();
+    Picture standing2 = scene.Render();
+    EXPECT_LT(Compare(standing2, standing).mean, 0.5);
+    (void)first;
+    MatchesReference("motion_blur", blurred);
+}
+
+TEST_F(PostProcessRender, EffectsSwitchAtRunTime) {
+    Picture on = On([](PostProcessProfile& p) {
+        p.vignette.enabled = true;
+        p.vignette.intensity = 0.6f;
+    });
+    EXPECT_GT(Compare(on, off).mean, 1.0);
+    scene.profile().vignette.enabled = false;
+    scene.Step();
+    EXPECT_EQ(Compare(scene.Render(), off).mean, 0.0);
+}
+
+}  // namespace pw::test
