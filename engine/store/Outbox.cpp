@@ -2,48 +2,19 @@
 
 #include <sqlite3.h>
 
-#include "engine/core/Log.h"
+#include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteStore.h"
 
 namespace pw::engine::store {
 
-namespace {
-
-struct StatementScope {
-    sqlite3_stmt* s;
-    ~StatementScope() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
-}
-
-std::string ColumnText(sqlite3_stmt* s, int column) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
-    int n = sqlite3_column_bytes(s, column);
-    return std::string(bytes ? bytes : "", static_cast<size_t>(n));
-}
-
-}  // namespace
+using sqlite::ColumnText;
+using sqlite::Exec;
+using sqlite::StatementScope;
 
 std::unique_ptr<Outbox> Outbox::Open(const std::string& path, std::string& error) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        error = "cannot open the outbox '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close(db);
-        return nullptr;
-    }
+    sqlite3* db = sqlite::Open(path, "outbox", error);
+    if (!db) return nullptr;
     std::unique_ptr<Outbox> box(new Outbox(db, path));
-    sqlite3_busy_timeout(db, 5000);
     std::string why;
     bool file = path != ":memory:";
     if ((file && (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why))) ||
@@ -65,32 +36,24 @@ std::unique_ptr<Outbox> Outbox::ForStore(const Store* store, std::string& error)
 }
 
 Outbox::~Outbox() {
-    for (sqlite3_stmt* s : {add_, oldest_, remove_, count_, trim_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
+    sqlite::Close(db_, {add_, oldest_, remove_, count_, trim_});
 }
 
 bool Outbox::Prepare(std::string& error) {
-    struct {
-        sqlite3_stmt** slot;
-        const char* sql;
-    } statements[] = {
-        {&add_, "INSERT INTO outbox (channel, payload) VALUES (?1, ?2)"},
-        {&oldest_, "SELECT id, channel, payload FROM outbox WHERE id > ?1 ORDER BY id LIMIT ?2"},
-        {&remove_, "DELETE FROM outbox WHERE id = ?1"},
-        {&count_, "SELECT COUNT(*) FROM outbox"},
-        {&trim_, "DELETE FROM outbox WHERE id IN (SELECT id FROM outbox ORDER BY id LIMIT ?1)"},
-    };
-    for (auto& st : statements) {
-        if (sqlite3_prepare_v2(db_, st.sql, -1, st.slot, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
-    }
-    return true;
+    return sqlite::PrepareAll(
+        db_,
+        {
+            {&add_, "INSERT INTO outbox (channel, payload) VALUES (?1, ?2)"},
+            {&oldest_, "SELECT id, channel, payload FROM outbox WHERE id > ?1 ORDER BY id LIMIT ?2"},
+            {&remove_, "DELETE FROM outbox WHERE id = ?1"},
+            {&count_, "SELECT COUNT(*) FROM outbox"},
+            {&trim_, "DELETE FROM outbox WHERE id IN (SELECT id FROM outbox ORDER BY id LIMIT ?1)"},
+        },
+        0, error);
 }
 
 void Outbox::Fail(const std::string& what) const {
-    core::Log::Error("Outbox '" + path_ + "': " + what + " failed: " + sqlite3_errmsg(db_));
+    sqlite::LogFailure(db_, "Outbox", path_, what);
 }
 
 int64_t Outbox::Add(const std::string& channel, const std::string& payload) {

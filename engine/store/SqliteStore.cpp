@@ -2,20 +2,11 @@
 
 #include <sqlite3.h>
 
-#include "engine/core/Log.h"
+#include "engine/store/SqliteDatabase.h"
 
 namespace pw::engine::store {
 
 namespace {
-
-// Resets a statement when the scope ends, so a failed step never leaves it busy.
-struct StatementScope {
-    sqlite3_stmt* s;
-    ~StatementScope() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
 
 std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
     switch (sqlite3_column_type(s, column)) {
@@ -25,36 +16,21 @@ std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
             return StoreValue{sqlite3_column_double(s, column)};
         case SQLITE_NULL:
             return std::nullopt;
-        default: {
+        default:
             // Text (or a blob put there by hand): its bytes as text.
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
-            int n = sqlite3_column_bytes(s, column);
-            return StoreValue{std::string(bytes ? bytes : "", static_cast<size_t>(n))};
-        }
+            return StoreValue{sqlite::ColumnText(s, column)};
     }
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
 }
 
 }  // namespace
 
+using sqlite::Exec;
+using sqlite::StatementScope;
+
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        error = "cannot open the store '" + path + "': " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close(db);
-        return nullptr;
-    }
+    sqlite3* db = sqlite::Open(path, "store", error);
+    if (!db) return nullptr;
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
-    sqlite3_busy_timeout(db, 5000);
     std::string why;
     // The column has no declared type, so each value keeps the type it was bound with.
     if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
@@ -79,34 +55,26 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
 }
 
 bool SqliteStore::Prepare(std::string& error) {
-    struct {
-        sqlite3_stmt** slot;
-        const char* sql;
-    } statements[] = {
-        {&get_, "SELECT value FROM prefs WHERE key = ?1"},
-        {&set_,
-         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-         "excluded.value"},
-        {&del_, "DELETE FROM prefs WHERE key = ?1"},
-        {&delAll_, "DELETE FROM prefs"},
-        {&list_, "SELECT key, value FROM prefs ORDER BY key"},
-    };
-    for (auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
-    }
-    return true;
+    return sqlite::PrepareAll(
+        db_,
+        {
+            {&get_, "SELECT value FROM prefs WHERE key = ?1"},
+            {&set_,
+             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE "
+             "SET value = excluded.value"},
+            {&del_, "DELETE FROM prefs WHERE key = ?1"},
+            {&delAll_, "DELETE FROM prefs"},
+            {&list_, "SELECT key, value FROM prefs ORDER BY key"},
+        },
+        SQLITE_PREPARE_PERSISTENT, error);
 }
 
 SqliteStore::~SqliteStore() {
-    for (sqlite3_stmt* s : {get_, set_, del_, delAll_, list_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
+    sqlite::Close(db_, {get_, set_, del_, delAll_, list_});
 }
 
 void SqliteStore::Fail(const std::string& what) const {
-    core::Log::Error("Store '" + path_ + "': " + what + " failed: " + sqlite3_errmsg(db_));
+    sqlite::LogFailure(db_, "Store", path_, what);
 }
 
 std::optional<StoreValue> SqliteStore::Read(const std::string& key) const {
