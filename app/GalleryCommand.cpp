@@ -95,10 +95,13 @@ struct GalleryArt {
     Art::SpritePtr check = Art::Check(96, {0.40f, 0.90f, 0.35f, 1});
     Art::SpritePtr hand = Art::Hand(160);
     Art::SpritePtr ring = Art::Ring(160, 14, Color::white());
-    Art::SpritePtr knobGrey = Art::Disc(120, {0.86f, 0.87f, 0.93f, 1}, {0.70f, 0.71f, 0.80f, 1}, {0.45f, 0.46f, 0.58f, 1});
-    Art::SpritePtr knobActive = Art::Disc(120, {1.0f, 0.80f, 0.40f, 1}, {0.96f, 0.52f, 0.16f, 1}, {0.70f, 0.30f, 0.05f, 1});
+    Art::SpritePtr knobGrey =
+        Art::Disc(120, {0.86f, 0.87f, 0.93f, 1}, {0.70f, 0.71f, 0.80f, 1}, {0.45f, 0.46f, 0.58f, 1});
+    Art::SpritePtr knobActive =
+        Art::Disc(120, {1.0f, 0.80f, 0.40f, 1}, {0.96f, 0.52f, 0.16f, 1}, {0.70f, 0.30f, 0.05f, 1});
     Art::SpritePtr coin = Art::Coin(96);
-    Art::SpritePtr coinGrey = Art::Disc(96, {0.8f, 0.8f, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1});
+    Art::SpritePtr coinGrey =
+        Art::Disc(96, {0.8f, 0.8f, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1});
     Art::SpritePtr arrow = Art::Arrow(96, Color::white());
     Art::SpritePtr arrowGrey = Art::Arrow(96, {0.6f, 0.6f, 0.65f, 1});
     Art::SpritePtr rays = Art::SunRays(512, 12, {1.0f, 0.85f, 0.35f, 0.85f});
@@ -127,10 +130,10 @@ private:
     ui::RectTransform* Rect(const std::string& name, core::Transform* parent, Vector2 pos, Vector2 size);
     ui::Image* Panel(const std::string& name, core::Transform* parent, Vector2 pos, Vector2 size, Color color,
                      const Art::SpritePtr& sprite);
-    ui::Text* Label(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size, int fontSize, Color color,
-                    ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter, bool bold = false);
-    GenericButton* Button(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size, Color color,
-                          std::function<void()> onClick);
+    ui::Text* Label(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size, int fontSize,
+                    Color color, ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter, bool bold = false);
+    GenericButton* Button(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size,
+                          Color color, std::function<void()> onClick);
     // A card on the current page: a title and a content rect below it; returns the content rect.
     ui::RectTransform* Card(const std::string& title, float height);
     // Components made inactive first so their settings are in place when they are created.
@@ -164,7 +167,8 @@ private:
     float cursor_ = 0;  // top of the next card on the page being built
 };
 
-ui::RectTransform* Gallery::Rect(const std::string& name, core::Transform* parent, Vector2 pos, Vector2 size) {
+ui::RectTransform* Gallery::Rect(const std::string& name, core::Transform* parent, Vector2 pos,
+                                 Vector2 size) {
     GameObject* go = scene_.CreateGameObject(name, parent, std::make_unique<ui::RectTransform>());
     auto* rt = static_cast<ui::RectTransform*>(&go->transform());
     rt->SetAnchoredPosition(pos);
@@ -172,8 +176,8 @@ ui::RectTransform* Gallery::Rect(const std::string& name, core::Transform* paren
     return rt;
 }
 
-ui::Image* Gallery::Panel(const std::string& name, core::Transform* parent, Vector2 pos, Vector2 size, Color color,
-                          const Art::SpritePtr& sprite) {
+ui::Image* Gallery::Panel(const std::string& name, core::Transform* parent, Vector2 pos, Vector2 size,
+                          Color color, const Art::SpritePtr& sprite) {
     auto* image = Rect(name, parent, pos, size)->gameObject().AddComponent<ui::Image>();
     image->SetSprite(sprite);
     image->type = sprite && sprite->HasBorder() ? ui::ImageType::Sliced : ui::ImageType::Simple;
@@ -181,8 +185,8 @@ ui::Image* Gallery::Panel(const std::string& name, core::Transform* parent, Vect
     return image;
 }
 
-ui::Text* Gallery::Label(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size, int fontSize,
-                         Color color, ui::TextAnchor anchor, bool bold) {
+ui::Text* Gallery::Label(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size,
+                         int fontSize, Color color, ui::TextAnchor anchor, bool bold) {
     auto* t = Rect("Label", parent, pos, size)->gameObject().AddComponent<ui::Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -193,8 +197,8 @@ ui::Text* Gallery::Label(core::Transform* parent, const std::string& text, Vecto
     return t;
 }
 
-GenericButton* Gallery::Button(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size, Color color,
-                               std::function<void()> onClick) {
+GenericButton* Gallery::Button(core::Transform* parent, const std::string& text, Vector2 pos, Vector2 size,
+                               Color color, std::function<void()> onClick) {
     ui::Image* bg = Panel("Button " + text, parent, pos, size, color, art_.pill);
     auto* b = Place<GenericButton>(bg->gameObject(), [](GenericButton&) {});
     Label(&bg->transform(), text, {0, 2}, size, 34, Color::white(), ui::TextAnchor::MiddleCenter, true);
@@ -214,7 +218,8 @@ ui::RectTransform* Gallery::NewPage(const std::string& title) {
 
 ui::RectTransform* Gallery::Card(const std::string& title, float height) {
     core::Transform* page = &pages_.back()->transform();
-    ui::Image* shadow = Panel("Shadow " + title, page, {6, -cursor_ - 8}, {1000, height}, {0.05f, 0.03f, 0.15f, 0.35f}, art_.rounded);
+    ui::Image* shadow = Panel("Shadow " + title, page, {6, -cursor_ - 8}, {1000, height},
+                              {0.05f, 0.03f, 0.15f, 0.35f}, art_.rounded);
     auto* srt = shadow->rectTransform();
     srt->SetAnchors({0.5f, 1}, {0.5f, 1});
     srt->SetPivot({0.5f, 1});
@@ -247,9 +252,10 @@ void Gallery::Build(int page) {
     ui::Image* bg = Panel("Background", &root->transform(), {}, {}, {0.24f, 0.18f, 0.42f, 1}, nullptr);
     bg->rectTransform()->SetStretched();
     bg->raycastTarget = false;
-    for (auto [pos, size, color] : {std::tuple{Vector2{-380, 700}, 1100.0f, Color{0.55f, 0.35f, 0.95f, 0.35f}},
-                                    std::tuple{Vector2{420, -600}, 1300.0f, Color{0.25f, 0.60f, 0.95f, 0.30f}},
-                                    std::tuple{Vector2{300, 300}, 800.0f, Color{0.95f, 0.45f, 0.60f, 0.18f}}}) {
+    for (auto [pos, size, color] :
+         {std::tuple{Vector2{-380, 700}, 1100.0f, Color{0.55f, 0.35f, 0.95f, 0.35f}},
+          std::tuple{Vector2{420, -600}, 1300.0f, Color{0.25f, 0.60f, 0.95f, 0.30f}},
+          std::tuple{Vector2{300, 300}, 800.0f, Color{0.95f, 0.45f, 0.60f, 0.18f}}}) {
         ui::Image* light = Panel("Light", &root->transform(), pos, {size, size}, color, art_.glow);
         light->raycastTarget = false;
     }
@@ -262,16 +268,19 @@ void Gallery::Build(int page) {
     BuildInput();
 
     // Header with the page title and the tabs.
-    ui::Image* header = Panel("Header", &root->transform(), {0, -20}, {1040, 250}, {0.12f, 0.09f, 0.24f, 0.92f}, art_.rounded);
+    ui::Image* header = Panel("Header", &root->transform(), {0, -20}, {1040, 250},
+                              {0.12f, 0.09f, 0.24f, 0.92f}, art_.rounded);
     header->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     header->rectTransform()->SetPivot({0.5f, 1});
     header->rectTransform()->SetAnchoredPosition({0, -20});
-    title_ = Label(&header->transform(), "", {0, 62}, {1000, 90}, 58, Color::white(), ui::TextAnchor::MiddleCenter, true);
+    title_ = Label(&header->transform(), "", {0, 62}, {1000, 90}, 58, Color::white(),
+                   ui::TextAnchor::MiddleCenter, true);
     title_->gameObject().AddComponent<UIOutline>()->SetEffectDistance({2, -2});
     const char* shortNames[] = {"Progress", "Timers", "Tutorial", "Buttons", "Effects", "Input"};
     for (int i = 0; i < pageCount(); ++i) {
         const float x = -425.0f + static_cast<float>(i) * 170.0f;
-        GenericButton* tab = Button(&header->transform(), shortNames[i], {x, -55}, {160, 84}, kViolet, [this, i] { ShowPage(i); });
+        GenericButton* tab = Button(&header->transform(), shortNames[i], {x, -55}, {160, 84}, kViolet,
+                                    [this, i] { ShowPage(i); });
         for (ui::Text* t : tab->gameObject().GetComponentsInChildren<ui::Text>()) t->fontSize = 26;
         tabs_.push_back(dynamic_cast<ui::Image*>(tab->graphic()));
     }
@@ -281,7 +290,8 @@ void Gallery::Build(int page) {
 void Gallery::ShowPage(int page) {
     for (int i = 0; i < pageCount(); ++i) {
         pages_[static_cast<size_t>(i)]->SetActive(i == page);
-        if (tabs_.size() == pages_.size()) tabs_[static_cast<size_t>(i)]->color = i == page ? kAccent : kViolet;
+        if (tabs_.size() == pages_.size())
+            tabs_[static_cast<size_t>(i)]->color = i == page ? kAccent : kViolet;
     }
     title_->text = titles_[static_cast<size_t>(page)];
     for (auto& start : starters_[static_cast<size_t>(page)]) start();
@@ -292,12 +302,13 @@ void Gallery::BuildProgress() {
     NewPage("Progress widgets");
     {
         ui::RectTransform* c = Card("Progress bar: timed fill, colour ramp, percent", 300);
-        Panel("Track", c, {-60, 30}, {780, 70}, {0.22f, 0.20f, 0.32f, 1}, art_.track);
-        ui::Image* fill = Panel("Fill", c, {-60, 30}, {760, 50}, kGreen, nullptr);
+        Panel("Track", c, {-90, 30}, {720, 70}, {0.22f, 0.20f, 0.32f, 1}, art_.track);
+        ui::Image* fill = Panel("Fill", c, {-90, 30}, {700, 50}, kGreen, nullptr);
         fill->type = ui::ImageType::Filled;
         fill->fillMethod = ui::FillMethod::Horizontal;
         fill->fillAmount = 0.15f;
-        ui::Text* pct = Label(c, "", {-60, 30}, {300, 60}, 36, Color::white(), ui::TextAnchor::MiddleCenter, true);
+        ui::Text* pct =
+            Label(c, "", {-90, 30}, {300, 60}, 36, Color::white(), ui::TextAnchor::MiddleCenter, true);
         pct->gameObject().AddComponent<UIOutline>();
         auto* bar = Place<GenericProgressBar>(c->gameObject(), [&](GenericProgressBar& b) {
             b.fillImage = fill;
@@ -307,12 +318,23 @@ void Gallery::BuildProgress() {
             b.timedFillSpeed = 0.35f;
         });
         core::Ref<GenericProgressBar> ref(bar);
-        Button(c, "+25%", {410, 30}, {150, 80}, kBlue, [ref] {
-            if (ref) ref->SetFill(ref->TargetFillAmount() + 0.25f >= 1.01f ? 0.0f : ref->TargetFillAmount() + 0.25f, false);
+        Button(c, "+25%", {385, 30}, {170, 80}, kBlue, [ref] {
+            if (ref)
+                ref->SetFill(
+                    ref->TargetFillAmount() + 0.25f >= 1.01f ? 0.0f : ref->TargetFillAmount() + 0.25f, false);
         });
-        Button(c, "Fill", {-250, -70}, {200, 76}, kAccent, [ref] { if (ref) ref->SetFill(0.9f, false); });
-        Button(c, "Empty", {0, -70}, {200, 76}, kViolet, [ref] { if (ref) ref->SetFill(0.1f, true); });
-        OnStart([ref] { if (ref) { ref->SetFill(0.15f, true); ref->SetFill(0.9f, false); } });
+        Button(c, "Fill", {-250, -70}, {200, 76}, kAccent, [ref] {
+            if (ref) ref->SetFill(0.9f, false);
+        });
+        Button(c, "Empty", {0, -70}, {200, 76}, kViolet, [ref] {
+            if (ref) ref->SetFill(0.1f, true);
+        });
+        OnStart([ref] {
+            if (ref) {
+                ref->SetFill(0.15f, true);
+                ref->SetFill(0.9f, false);
+            }
+        });
     }
     {
         ui::RectTransform* c = Card("Unlock widget: the prize is revealed", 300);
@@ -327,9 +349,17 @@ void Gallery::BuildProgress() {
         });
         core::Ref<UnlockProgressWidget> ref(w);
         Button(c, "Unlock", {300, -10}, {220, 84}, kAccent, [ref] {
-            if (ref) { ref->SetFill(0, true); ref->SetFill(1, false); }
+            if (ref) {
+                ref->SetFill(0, true);
+                ref->SetFill(1, false);
+            }
         });
-        OnStart([ref] { if (ref) { ref->SetFill(0, true); ref->SetFill(0.85f, false); } });
+        OnStart([ref] {
+            if (ref) {
+                ref->SetFill(0, true);
+                ref->SetFill(0.85f, false);
+            }
+        });
     }
     {
         ui::RectTransform* c = Card("Stage progress: knobs joined by bars", 300);
@@ -339,7 +369,8 @@ void Gallery::BuildProgress() {
         barFill->type = ui::ImageType::Filled;
         barFill->fillMethod = ui::FillMethod::Horizontal;
         barFill->rectTransform()->SetStretched();
-        auto* bar = Place<StageProgressWidgetFillBar>(barBg->gameObject(), [&](auto& b) { b.fillImage = barFill; });
+        auto* bar =
+            Place<StageProgressWidgetFillBar>(barBg->gameObject(), [&](auto& b) { b.fillImage = barFill; });
         ui::Image* knobBg = Panel("Knob", row, {}, {100, 100}, Color::white(), art_.knobGrey);
         ui::Image* icon = Panel("Icon", &knobBg->transform(), {}, {60, 60}, Color::white(), art_.star);
         ui::Image* check = Panel("Check", &knobBg->transform(), {0, 0}, {70, 70}, Color::white(), art_.check);
@@ -356,8 +387,12 @@ void Gallery::BuildProgress() {
             s.knobDistance = 70;
         });
         core::Ref<StageProgressWidget> ref(w);
-        Button(c, "Pass stage", {-140, -90}, {260, 76}, kAccent, [ref] { if (ref) ref->PlayStagePassAnimation(nullptr); });
-        Button(c, "Reset", {160, -90}, {200, 76}, kViolet, [ref] { if (ref) ref->Initialize(5, 0); });
+        Button(c, "Pass stage", {-140, -90}, {260, 76}, kAccent, [ref] {
+            if (ref) ref->PlayStagePassAnimation(nullptr);
+        });
+        Button(c, "Reset", {160, -90}, {200, 76}, kViolet, [ref] {
+            if (ref) ref->Initialize(5, 0);
+        });
         OnStart([ref] {
             if (!ref) return;
             ref->Initialize(5, 1);
@@ -370,7 +405,8 @@ void Gallery::BuildProgress() {
         for (int i = 0; i < 3; ++i) {
             const float x = -280.0f + static_cast<float>(i) * 180.0f;
             const float size = i == 1 ? 170.0f : 140.0f;
-            ui::Image* empty = Panel("Star", c, {x, i == 1 ? 10.0f : -5.0f}, {size, size}, Color::white(), art_.starEmpty);
+            ui::Image* empty =
+                Panel("Star", c, {x, i == 1 ? 10.0f : -5.0f}, {size, size}, Color::white(), art_.starEmpty);
             ui::Image* fill = Panel("Fill", &empty->transform(), {}, {size, size}, Color::white(), art_.star);
             fill->type = ui::ImageType::Filled;
             fill->fillMethod = ui::FillMethod::Vertical;
@@ -388,9 +424,15 @@ void Gallery::BuildProgress() {
             s.fillAnimItemDuration = 0.45f;
         });
         core::Ref<StarProgressWidget> ref(w);
-        Button(c, "3 stars", {330, 30}, {200, 76}, kAccent, [ref] { if (ref) ref->Play(3); });
-        Button(c, "1 star", {330, -60}, {200, 76}, kBlue, [ref] { if (ref) ref->Play(1); });
-        OnStart([ref] { if (ref) ref->Play(2); });
+        Button(c, "3 stars", {330, 30}, {200, 76}, kAccent, [ref] {
+            if (ref) ref->Play(3);
+        });
+        Button(c, "1 star", {330, -60}, {200, 76}, kBlue, [ref] {
+            if (ref) ref->Play(1);
+        });
+        OnStart([ref] {
+            if (ref) ref->Play(2);
+        });
     }
 }
 
@@ -405,7 +447,8 @@ void Gallery::BuildCountdowns() {
         fill->fillMethod = ui::FillMethod::Radial360;
         fill->fillOrigin = static_cast<int>(ui::Origin360::Top);
         Panel("Inner", c, {-300, -10}, {150, 150}, kCard, art_.circle);
-        ui::Text* number = Label(c, "", {-300, -10}, {200, 100}, 64, kInk, ui::TextAnchor::MiddleCenter, true);
+        ui::Text* number =
+            Label(c, "", {-300, -10}, {200, 100}, 64, kInk, ui::TextAnchor::MiddleCenter, true);
         auto* w = Place<CountdownClockWidget>(c->gameObject(), [&](auto& k) {
             k.fillImage = fill;
             k.timerText = number;
@@ -413,26 +456,42 @@ void Gallery::BuildCountdowns() {
             k.useWarning = true;
         });
         core::Ref<CountdownClockWidget> ref(w);
-        Button(c, "10 s", {120, 30}, {200, 80}, kBlue, [ref] { if (ref) ref->StartCountdown(10); });
-        Button(c, "4 s", {340, 30}, {200, 80}, kAccent, [ref] { if (ref) ref->StartCountdown(4); });
+        Button(c, "10 s", {120, 30}, {200, 80}, kBlue, [ref] {
+            if (ref) ref->StartCountdown(10);
+        });
+        Button(c, "4 s", {340, 30}, {200, 80}, kAccent, [ref] {
+            if (ref) ref->StartCountdown(4);
+        });
         ui::Text* done = Label(c, "", {230, -80}, {420, 60}, 30, kGreen, ui::TextAnchor::MiddleCenter, true);
         core::Ref<ui::Text> doneRef(done);
-        w->OnCountdownFinished.Subscribe([doneRef] { if (doneRef) doneRef->text = "Time is up!"; });
-        OnStart([ref, doneRef] { if (ref) ref->StartCountdown(5); if (doneRef) doneRef->text = ""; });
+        w->OnCountdownFinished.Subscribe([doneRef] {
+            if (doneRef) doneRef->text = "Time is up!";
+        });
+        OnStart([ref, doneRef] {
+            if (ref) ref->StartCountdown(5);
+            if (doneRef) doneRef->text = "";
+        });
     }
     {
         ui::RectTransform* c = Card("Text countdown: minutes and seconds", 250);
         ui::Image* pill = Panel("Pill", c, {-230, -10}, {330, 120}, kInk, art_.pill);
-        ui::Text* text = Label(&pill->transform(), "", {0, 0}, {330, 120}, 64, Color::white(), ui::TextAnchor::MiddleCenter, true);
+        ui::Text* text = Label(&pill->transform(), "", {0, 0}, {330, 120}, 64, Color::white(),
+                               ui::TextAnchor::MiddleCenter, true);
         auto* w = Place<CountdownTextWidget>(text->gameObject(), [&](auto& t) {
             t.timerFormat = CountdownTextWidget::TimerFormat::MinuteTwoDigitSecondTwoDigit;
             t.useWarning = true;
             t.warningColor = {1.0f, 0.35f, 0.30f, 1};
         });
         core::Ref<CountdownTextWidget> ref(w);
-        Button(c, "1:05", {170, -10}, {180, 80}, kBlue, [ref] { if (ref) ref->StartCountdown(65); });
-        Button(c, "0:05", {370, -10}, {180, 80}, kAccent, [ref] { if (ref) ref->StartCountdown(5); });
-        OnStart([ref] { if (ref) ref->StartCountdown(65); });
+        Button(c, "1:05", {170, -10}, {180, 80}, kBlue, [ref] {
+            if (ref) ref->StartCountdown(65);
+        });
+        Button(c, "0:05", {370, -10}, {180, 80}, kAccent, [ref] {
+            if (ref) ref->StartCountdown(5);
+        });
+        OnStart([ref] {
+            if (ref) ref->StartCountdown(65);
+        });
     }
     {
         ui::RectTransform* c = Card("Real clock: time to a wall-clock moment", 250);
@@ -448,7 +507,8 @@ void Gallery::BuildCountdowns() {
         core::Ref<CountdownRealClockWidget> ref(w);
         auto start = [ref](int minutes) {
             if (ref)
-                ref->StartCountdown(CountdownRealClockWidget::Now() + std::chrono::minutes(minutes) + std::chrono::seconds(30),
+                ref->StartCountdown(CountdownRealClockWidget::Now() + std::chrono::minutes(minutes) +
+                                        std::chrono::seconds(30),
                                     std::chrono::hours(2));
         };
         Button(c, "1 h 30", {310, 0}, {200, 80}, kBlue, [start] { start(90); });
@@ -463,15 +523,21 @@ void Gallery::BuildCountdowns() {
             k.finalSprite = SpriteRef(art_.go);
             k.endScale = 1.35f;
         });
-        ui::Text* status = Label(c, "", {300, -100}, {360, 60}, 30, kGreen, ui::TextAnchor::MiddleCenter, true);
+        ui::Text* status =
+            Label(c, "", {300, -100}, {360, 60}, 30, kGreen, ui::TextAnchor::MiddleCenter, true);
         core::Ref<ui::Text> statusRef(status);
-        w->OnCountdownFinished.Subscribe([statusRef] { if (statusRef) statusRef->text = "Finished"; });
+        w->OnCountdownFinished.Subscribe([statusRef] {
+            if (statusRef) statusRef->text = "Finished";
+        });
         core::Ref<CountdownImageWidget> ref(w);
         Button(c, "Start", {300, 20}, {220, 84}, kAccent, [ref, statusRef] {
             if (ref) ref->StartCountdown(false);
             if (statusRef) statusRef->text = "";
         });
-        OnStart([ref, statusRef] { if (ref) ref->StartCountdown(false); if (statusRef) statusRef->text = ""; });
+        OnStart([ref, statusRef] {
+            if (ref) ref->StartCountdown(false);
+            if (statusRef) statusRef->text = "";
+        });
     }
 }
 
@@ -485,7 +551,8 @@ void Gallery::BuildTutorials() {
     };
     auto spot = [&](ui::RectTransform* c, Vector2 pos, Vector2 size) {
         ui::Image* area = Panel("Area", c, pos, size, {0.92f, 0.92f, 0.98f, 1}, art_.rounded);
-        ui::Image* tap = Panel("Marker", &area->transform(), {}, {110, 110}, {1.0f, 0.65f, 0.25f, 1}, art_.ring);
+        ui::Image* tap =
+            Panel("Marker", &area->transform(), {}, {110, 110}, {1.0f, 0.65f, 0.25f, 1}, art_.ring);
         ui::Image* hand = Panel("Hand", &area->transform(), {}, {150, 150}, Color::white(), art_.hand);
         hand->rectTransform()->SetPivot({0.5f, 0.92f});  // the fingertip is the hand's point
         tap->raycastTarget = hand->raycastTarget = false;
@@ -501,14 +568,21 @@ void Gallery::BuildTutorials() {
         for (ui::Text* t : b->gameObject().GetComponentsInChildren<ui::Text>()) t->fontSize = 28;
     };
     auto caption = [&](ui::RectTransform* c, Vector2 pos, const char* text) {
-        Label(c, text, {pos.x - 60, pos.y + 105}, {300, 50}, 28, {0.45f, 0.42f, 0.60f, 1}, ui::TextAnchor::MiddleLeft, true);
+        Label(c, text, {pos.x - 60, pos.y + 105}, {300, 50}, 28, {0.45f, 0.42f, 0.60f, 1},
+              ui::TextAnchor::MiddleLeft, true);
     };
     {
         ui::RectTransform* c = Card("Tap and hold", 390);
         Spot a = spot(c, {-250, -20}, {440, 280});
-        auto* tap = Place<TutorialTapWidget>(a.area->gameObject(), [&](auto& t) { t.handImage = a.hand; t.tapImage = a.tap; });
+        auto* tap = Place<TutorialTapWidget>(a.area->gameObject(), [&](auto& t) {
+            t.handImage = a.hand;
+            t.tapImage = a.tap;
+        });
         Spot b = spot(c, {250, -20}, {440, 280});
-        auto* hold = Place<TutorialHoldWidget>(b.area->gameObject(), [&](auto& t) { t.handImage = b.hand; t.tapImage = b.tap; });
+        auto* hold = Place<TutorialHoldWidget>(b.area->gameObject(), [&](auto& t) {
+            t.handImage = b.hand;
+            t.tapImage = b.tap;
+        });
         caption(c, {-250, -20}, "Tap");
         caption(c, {250, -20}, "Press and hold");
         restartButton(c, {-110, -125}, &tap->gameObject());
@@ -525,7 +599,9 @@ void Gallery::BuildTutorials() {
             t.swipeDistance = 220;
         });
         Spot b = spot(c, {250, -20}, {440, 280});
-        Panel("Rail", b.area, {0, 0}, {340, 16}, {0.75f, 0.75f, 0.85f, 1}, art_.pill)->transform().SetAsFirstSibling();
+        Panel("Rail", b.area, {0, 0}, {340, 16}, {0.75f, 0.75f, 0.85f, 1}, art_.pill)
+            ->transform()
+            .SetAsFirstSibling();
         auto* slider = Place<TutorialSliderWidget>(b.area->gameObject(), [&](auto& t) {
             t.handImage = b.hand;
             t.tapImage = b.tap;
@@ -539,7 +615,8 @@ void Gallery::BuildTutorials() {
     {
         ui::RectTransform* c = Card("Drag and drop, figure eight", 390);
         Spot a = spot(c, {-250, -20}, {440, 280});
-        ui::Image* target = Panel("Target", a.area, {130, 70}, {110, 110}, {0.55f, 0.85f, 0.45f, 0.6f}, art_.rounded);
+        ui::Image* target =
+            Panel("Target", a.area, {130, 70}, {110, 110}, {0.55f, 0.85f, 0.45f, 0.6f}, art_.rounded);
         target->transform().SetAsFirstSibling();
         auto* drag = Place<TutorialDragDropWidget>(a.area->gameObject(), [&](auto& t) {
             t.handImage = a.hand;
@@ -579,7 +656,10 @@ void Gallery::BuildButtons() {
         ui::RectTransform* c = Card("Toggles: checkbox and image toggle", 250);
         ui::Image* box = Panel("Box", c, {-330, -10}, {110, 110}, Color::white(), art_.rounded);
         ui::Image* mark = Panel("Mark", &box->transform(), {}, {90, 90}, Color::white(), art_.check);
-        Place<GenericToggle>(box->gameObject(), [&](GenericToggle& t) { t.checkmark = mark; t.isOn = true; });
+        Place<GenericToggle>(box->gameObject(), [&](GenericToggle& t) {
+            t.checkmark = mark;
+            t.isOn = true;
+        });
         Label(c, "Vibration", {-140, -10}, {240, 60}, 34, kInk, ui::TextAnchor::MiddleLeft);
         ui::Image* face = Panel("Mood", c, {220, -10}, {130, 130}, Color::white(), art_.sad);
         Place<ImageToggle>(face->gameObject(), [&](ImageToggle& t) {
@@ -593,8 +673,10 @@ void Gallery::BuildButtons() {
         ui::Image* bg = Panel("Rewarded", c, {-200, -10}, {400, 120}, {0.95f, 0.45f, 0.55f, 1}, art_.pill);
         bg->gameObject().AddComponent<UIShinyEffect>();
         Place<RewardedButton>(bg->gameObject(), [](RewardedButton&) {});
-        Panel("Coin", &bg->transform(), {-130, 0}, {70, 70}, Color::white(), art_.coin)->raycastTarget = false;
-        Label(&bg->transform(), "Watch ad +50", {40, 2}, {300, 100}, 36, Color::white(), ui::TextAnchor::MiddleCenter, true);
+        Panel("Coin", &bg->transform(), {-130, 0}, {70, 70}, Color::white(), art_.coin)->raycastTarget =
+            false;
+        Label(&bg->transform(), "Watch ad +50", {40, 2}, {300, 100}, 36, Color::white(),
+              ui::TextAnchor::MiddleCenter, true);
         core::Ref<ui::Image> bgRef(bg);
         Button(c, "Enable / disable", {250, -10}, {330, 80}, kViolet, [bgRef] {
             if (!bgRef) return;
@@ -608,19 +690,26 @@ void Gallery::BuildButtons() {
         ui::RectTransform* holder = Rect("NoThanks", c, {-150, -10}, {360, 100});
         auto* group = holder->gameObject().AddComponent<ui::CanvasGroup>();
         Button(holder, "No, thanks", {}, {360, 100}, {0.55f, 0.55f, 0.65f, 1}, nullptr);
-        auto* w = Place<NoThanksButton>(holder->gameObject(), [&](NoThanksButton& n) { n.parentCanvasGroup = group; });
+        auto* w = Place<NoThanksButton>(holder->gameObject(),
+                                        [&](NoThanksButton& n) { n.parentCanvasGroup = group; });
         core::Ref<NoThanksButton> ref(w);
-        Button(c, "Play fade", {280, -10}, {240, 80}, kBlue, [ref] { if (ref) ref->PlayFadeIn(); });
-        OnStart([ref] { if (ref) ref->PlayFadeIn(); });
+        Button(c, "Play fade", {280, -10}, {240, 80}, kBlue, [ref] {
+            if (ref) ref->PlayFadeIn();
+        });
+        OnStart([ref] {
+            if (ref) ref->PlayFadeIn();
+        });
     }
     {
         ui::RectTransform* c = Card("Upgrade button", 250);
         ui::Image* bg = Panel("Upgrade", c, {-170, -10}, {460, 140}, kBlue, art_.rounded);
         auto* button = Place<GenericButton>(bg->gameObject(), [](GenericButton&) {});
         ui::Image* icon = Panel("Icon", &bg->transform(), {-170, 0}, {90, 90}, Color::white(), art_.arrow);
-        ui::Text* title = Label(&bg->transform(), "", {30, 28}, {280, 60}, 34, Color::white(), ui::TextAnchor::MiddleLeft, true);
+        ui::Text* title = Label(&bg->transform(), "", {30, 28}, {280, 60}, 34, Color::white(),
+                                ui::TextAnchor::MiddleLeft, true);
         ui::Image* coin = Panel("Coin", &bg->transform(), {-55, -28}, {50, 50}, Color::white(), art_.coin);
-        ui::Text* price = Label(&bg->transform(), "", {70, -28}, {200, 60}, 34, {1, 0.9f, 0.4f, 1}, ui::TextAnchor::MiddleLeft, true);
+        ui::Text* price = Label(&bg->transform(), "", {70, -28}, {200, 60}, 34, {1, 0.9f, 0.4f, 1},
+                                ui::TextAnchor::MiddleLeft, true);
         auto* w = Place<UpgradeButton>(c->gameObject(), [&](UpgradeButton& u) {
             u.button = button;
             u.titleText = title;
@@ -647,7 +736,8 @@ void Gallery::BuildEffects() {
     NewPage("Effect widgets");
     {
         ui::RectTransform* c = Card("Outline and gradient image", 260);
-        ui::Text* t = Label(c, "Outlined!", {-270, -10}, {400, 100}, 70, {1, 0.85f, 0.3f, 1}, ui::TextAnchor::MiddleCenter, true);
+        ui::Text* t = Label(c, "Outlined!", {-270, -10}, {400, 100}, 70, {1, 0.85f, 0.3f, 1},
+                            ui::TextAnchor::MiddleCenter, true);
         t->gameObject().AddComponent<UIOutline>()->SetEffectDistance({4, -4});
         auto* g = Rect("Gradient", c, {230, -10}, {440, 90})->gameObject().AddComponent<GradientColorImage>();
         g->foreColorWidth = 0.35f;
@@ -656,7 +746,10 @@ void Gallery::BuildEffects() {
         OnStart([gRef] {
             if (!gRef) return;
             tween::Tween::To([gRef] { return gRef ? gRef->foreColorPosition : 0.0f; },
-                             [gRef](float v) { if (gRef) gRef->foreColorPosition = v; }, 0.85f, 1.5f)
+                             [gRef](float v) {
+                                 if (gRef) gRef->foreColorPosition = v;
+                             },
+                             0.85f, 1.5f)
                 .SetLoops(-1, tween::LoopType::Yoyo)
                 .SetEase(tween::Ease::InOutSine)
                 .SetTarget(gRef.get());
@@ -668,8 +761,10 @@ void Gallery::BuildEffects() {
         auto* group = sun->gameObject().AddComponent<ui::CanvasGroup>();
         std::vector<core::Ref<ui::Image>> rays;
         for (int i = 0; i < 2; ++i) {
-            ui::Image* r = Panel("Rays", sun, {}, {340.0f - 60.0f * static_cast<float>(i), 340.0f - 60.0f * static_cast<float>(i)},
-                                 i == 0 ? Color{1, 0.8f, 0.3f, 0.9f} : Color{1, 0.55f, 0.2f, 0.8f}, art_.rays);
+            ui::Image* r =
+                Panel("Rays", sun, {},
+                      {340.0f - 60.0f * static_cast<float>(i), 340.0f - 60.0f * static_cast<float>(i)},
+                      i == 0 ? Color{1, 0.8f, 0.3f, 0.9f} : Color{1, 0.55f, 0.2f, 0.8f}, art_.rays);
             r->raycastTarget = false;
             rays.emplace_back(r);
         }
@@ -681,8 +776,12 @@ void Gallery::BuildEffects() {
             p.popDuration = 0.45f;
         });
         core::Ref<JapaneseSunPop> popRef(pop);
-        Button(c, "Pop", {-250, -165}, {180, 70}, kAccent, [popRef] { if (popRef) popRef->PlayPop(); });
-        OnStart([popRef] { if (popRef) popRef->PlayPop(); });
+        Button(c, "Pop", {-250, -165}, {180, 70}, kAccent, [popRef] {
+            if (popRef) popRef->PlayPop();
+        });
+        OnStart([popRef] {
+            if (popRef) popRef->PlayPop();
+        });
 
         ui::RectTransform* emo = Rect("Emoji", c, {250, -10}, {300, 300});
         auto* ps = emo->gameObject().AddComponent<render::ParticleSystem>();
@@ -705,9 +804,15 @@ void Gallery::BuildEffects() {
             e.negativeEmojis = {SpriteRef(art_.sad)};
         });
         core::Ref<EmojiFeedbackWidget> eRef(emoji);
-        Button(c, "Positive", {150, -165}, {200, 70}, kGreen, [eRef] { if (eRef) eRef->PlayPositiveFeedback(); });
-        Button(c, "Negative", {370, -165}, {200, 70}, kBlue, [eRef] { if (eRef) eRef->PlayNegativeFeedback(); });
-        OnStart([eRef] { if (eRef) eRef->PlayPositiveFeedback(); });
+        Button(c, "Positive", {150, -165}, {200, 70}, kGreen, [eRef] {
+            if (eRef) eRef->PlayPositiveFeedback();
+        });
+        Button(c, "Negative", {370, -165}, {200, 70}, kBlue, [eRef] {
+            if (eRef) eRef->PlayNegativeFeedback();
+        });
+        OnStart([eRef] {
+            if (eRef) eRef->PlayPositiveFeedback();
+        });
     }
     {
         ui::RectTransform* c = Card("Image sequence and typed text", 300);
@@ -717,18 +822,22 @@ void Gallery::BuildEffects() {
             for (auto& sp : art_.spinner) s.spriteSet.emplace_back(sp);
             s.framesPerSecond = 8;
         });
-        ui::Text* typed = Label(c, "Welcome, builder! Tap to begin.", {110, -10}, {640, 120}, 40, kInk, ui::TextAnchor::MiddleLeft, true);
+        ui::Text* typed = Label(c, "Welcome, builder! Tap to begin.", {110, -10}, {640, 120}, 40, kInk,
+                                ui::TextAnchor::MiddleLeft, true);
         auto* tw = Place<AnimatedTextWidget>(typed->gameObject(), [](AnimatedTextWidget& a) {
             a.timePerCharacter = 0.06f;
             a.endDelay = 1.0f;
         });
         core::Ref<AnimatedTextWidget> twRef(tw);
-        OnStart([twRef] { if (twRef) twRef->StartAnimation(); });
+        OnStart([twRef] {
+            if (twRef) twRef->StartAnimation();
+        });
     }
     {
         ui::RectTransform* c = Card("UI particle effect (confetti)", 300);
         ui::RectTransform* holder = Rect("Confetti", c, {0, -20}, {200, 200});
-        auto* ps = scene_.CreateGameObject("Sparks", holder, std::make_unique<ui::RectTransform>())->AddComponent<render::ParticleSystem>();
+        auto* ps = scene_.CreateGameObject("Sparks", holder, std::make_unique<ui::RectTransform>())
+                       ->AddComponent<render::ParticleSystem>();
         ps->playOnAwake = false;
         ps->emissionRate = 40;
         ps->startLifetime = 1.2f;
@@ -740,11 +849,18 @@ void Gallery::BuildEffects() {
         ps->startColorAlt = {0.4f, 0.7f, 1, 1};
         ps->materialRef = render::MaterialRef(std::make_shared<render::Material>("Particles"));
         ps->materialRef->blend = render::BlendMode::Alpha;
-        auto* fx = Place<UIParticleEffect>(holder->gameObject(), [](UIParticleEffect& e) { e.playDuration = 2.5f; });
+        auto* fx =
+            Place<UIParticleEffect>(holder->gameObject(), [](UIParticleEffect& e) { e.playDuration = 2.5f; });
         core::Ref<UIParticleEffect> fxRef(fx);
-        Button(c, "Celebrate", {300, 60}, {240, 80}, kAccent, [fxRef] { if (fxRef) fxRef->Play(); });
-        Button(c, "Stop", {300, -40}, {240, 80}, kViolet, [fxRef] { if (fxRef) fxRef->Stop(); });
-        OnStart([fxRef] { if (fxRef) fxRef->Play(); });
+        Button(c, "Celebrate", {300, 60}, {240, 80}, kAccent, [fxRef] {
+            if (fxRef) fxRef->Play();
+        });
+        Button(c, "Stop", {300, -40}, {240, 80}, kViolet, [fxRef] {
+            if (fxRef) fxRef->Stop();
+        });
+        OnStart([fxRef] {
+            if (fxRef) fxRef->Play();
+        });
     }
 }
 
@@ -754,11 +870,13 @@ void Gallery::BuildInput() {
     {
         ui::RectTransform* c = Card("Virtual joystick (drag with the mouse)", 560);
         auto joystick = [&](Vector2 pos, bool dynamic, const char* caption) {
-            ui::Image* area = Panel("JoystickArea", c, pos, {420, 380}, {0.92f, 0.92f, 0.98f, 1}, art_.rounded);
+            ui::Image* area =
+                Panel("JoystickArea", c, pos, {420, 380}, {0.92f, 0.92f, 0.98f, 1}, art_.rounded);
             ui::RectTransform* content = Rect("Content", area->rectTransform(), {}, {420, 380});
             auto* group = content->gameObject().AddComponent<ui::CanvasGroup>();
             group->blocksRaycasts = false;
-            ui::Image* base = Panel("Base", content, {}, {260, 260}, {0.30f, 0.25f, 0.55f, 0.55f}, art_.circle);
+            ui::Image* base =
+                Panel("Base", content, {}, {260, 260}, {0.30f, 0.25f, 0.55f, 0.55f}, art_.circle);
             base->raycastTarget = false;
             Panel("Ring", content, {}, {270, 270}, {1, 1, 1, 0.8f}, art_.ring)->raycastTarget = false;
             ui::Image* knob = Panel("Knob", content, {}, {120, 120}, Color::white(), art_.knobActive);
@@ -787,7 +905,8 @@ void Gallery::BuildInput() {
         Panel("Frame", c, {0, 20}, {840, 100}, kInk, art_.pill)->transform().SetAsFirstSibling();
         ui::Image* pin = Panel("Pin", &bar->transform(), {}, {16, 130}, Color::white(), nullptr);
         pin->gameObject().AddComponent<UIOutline>()->SetEffectDistance({3, -3});
-        ui::Text* score = Label(c, "Tap to score", {0, -100}, {700, 70}, 40, kInk, ui::TextAnchor::MiddleCenter, true);
+        ui::Text* score =
+            Label(c, "Tap to score", {0, -100}, {700, 70}, 40, kInk, ui::TextAnchor::MiddleCenter, true);
         auto* w = Place<AccuracyMechanicWidget>(c->gameObject(), [&](AccuracyMechanicWidget& a) {
             a.gradientColorImage = bar;
             a.pinImage = pin;
@@ -890,7 +1009,8 @@ int Run(int argc, char** argv) {
     } else {
         window = platform::Window::Open("Piecewise widget gallery", kWidth, kHeight, &engine.scene(), error);
         if (!window) {
-            std::fprintf(stderr, "piecewise gallery: %s. Use --screenshot PATH to render without a display.\n",
+            std::fprintf(stderr,
+                         "piecewise gallery: %s. Use --screenshot PATH to render without a display.\n",
                          error.c_str());
             return 2;
         }

@@ -15,7 +15,8 @@ using namespace pw::engine;
 namespace Shapes {
 
 void Circle(const Line& line, Vector3 center, Vector3 normal, float radius, int segmentCount) {
-    const Vector3 reference = std::fabs(Vector3::Dot(normal, Vector3::up())) >= 0.95f ? Vector3::right() : Vector3::up();
+    const Vector3 reference =
+        std::fabs(Vector3::Dot(normal, Vector3::up())) >= 0.95f ? Vector3::right() : Vector3::up();
     const Vector3 u = Vector3::Cross(normal, reference).Normalized();
     const Vector3 v = Vector3::Cross(normal, u).Normalized();
     if (segmentCount <= 0) return;
@@ -55,7 +56,8 @@ void Arrow(const Line& line, Vector3 pivot, Vector3 direction, float length, flo
 void BoxEdges(const Line& line, const Bounds& bounds) {
     const Vector3 mn = bounds.min(), mx = bounds.max();
     const Vector3 top[4] = {{mn.x, mx.y, mx.z}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}};
-    const Vector3 bottom[4] = {{mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, {mn.x, mn.y, mn.z}};
+    const Vector3 bottom[4] = {
+        {mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, {mn.x, mn.y, mn.z}};
     for (int i = 0; i < 4; ++i) line(top[i], top[(i + 1) % 4]);
     for (int i = 0; i < 4; ++i) line(bottom[i], bottom[(i + 1) % 4]);
     for (int i = 0; i < 4; ++i) line(top[i], bottom[i]);
@@ -74,7 +76,8 @@ Shapes::Line DebugLine(Color color, float duration) {
 void DrawCircle(Vector3 center, Vector3 normal, float radius, Color color, float duration, int segmentCount) {
     Shapes::Circle(DebugLine(color, duration), center, normal, radius, segmentCount);
 }
-void DrawArrowTip(Vector3 bottomPoint, Vector3 direction, float width, float length, Color color, float duration) {
+void DrawArrowTip(Vector3 bottomPoint, Vector3 direction, float width, float length, Color color,
+                  float duration) {
     Shapes::ArrowTip(DebugLine(color, duration), bottomPoint, direction, width, length);
 }
 void DrawArrow(Vector3 pivot, Vector3 direction, float length, float tipSize, Color color, float duration) {
@@ -100,8 +103,12 @@ Shapes::Line GizmoLine() {
 }
 }  // namespace
 
-void SetLineSink(LineSink sink) { Sink() = std::move(sink); }
-void DrawLine(Vector3 from, Vector3 to) { GizmoLine()(from, to); }
+void SetLineSink(LineSink sink) {
+    Sink() = std::move(sink);
+}
+void DrawLine(Vector3 from, Vector3 to) {
+    GizmoLine()(from, to);
+}
 void DrawCircle(Vector3 center, Vector3 normal, float radius, int segmentCount) {
     Shapes::Circle(GizmoLine(), center, normal, radius, segmentCount);
 }

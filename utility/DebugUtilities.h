@@ -17,7 +17,8 @@ using pw::engine::math::Vector3;
 namespace Debug {
 void DrawCircle(Vector3 center, Vector3 normal, float radius, Color color, float duration, int segmentCount);
 // A triangular head facing the main camera; nothing without one.
-void DrawArrowTip(Vector3 bottomPoint, Vector3 direction, float width, float length, Color color, float duration);
+void DrawArrowTip(Vector3 bottomPoint, Vector3 direction, float width, float length, Color color,
+                  float duration);
 // Shaft and head; length below tipSize logs an error and draws nothing.
 void DrawArrow(Vector3 pivot, Vector3 direction, float length, float tipSize, Color color, float duration);
 // The twelve edges of a box.

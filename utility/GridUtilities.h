@@ -12,7 +12,8 @@ template <class T>
 class Grid2D {
 public:
     Grid2D() = default;
-    Grid2D(size_t rows, size_t columns, const T& value = T{}) : rows_(rows), columns_(columns), cells_(rows * columns, value) {}
+    Grid2D(size_t rows, size_t columns, const T& value = T{})
+        : rows_(rows), columns_(columns), cells_(rows * columns, value) {}
     size_t rows() const { return rows_; }
     size_t columns() const { return columns_; }
     T& at(size_t row, size_t column) { return cells_[Index(row, column)]; }
@@ -44,7 +45,8 @@ std::vector<T> GetRowCopy(const Grid2D<T>& grid, size_t row) {
 // As many elements as the grid has rows: element i = grid[i, column].
 template <class T>
 std::vector<T> GetColumnCopy(const Grid2D<T>& grid, size_t column) {
-    if (column >= grid.columns()) throw std::out_of_range("grid column " + std::to_string(column) + " outside the grid");
+    if (column >= grid.columns())
+        throw std::out_of_range("grid column " + std::to_string(column) + " outside the grid");
     std::vector<T> out;
     out.reserve(grid.rows());
     for (size_t i = 0; i < grid.rows(); ++i) out.push_back(grid.at(i, column));

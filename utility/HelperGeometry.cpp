@@ -13,7 +13,8 @@ Bounds CalculateCumulativeBounds(const std::vector<core::GameObject*>& gameObjec
     std::vector<render::MeshRenderer*> all;
     for (core::GameObject* go : gameObjects)
         if (go)
-            for (render::MeshRenderer* r : go->GetComponentsInChildren<render::MeshRenderer>()) all.push_back(r);
+            for (render::MeshRenderer* r : go->GetComponentsInChildren<render::MeshRenderer>())
+                all.push_back(r);
     if (all.empty()) return Bounds{};
     Bounds b = all.front()->worldBounds();
     for (size_t i = 1; i < all.size(); ++i) b.Encapsulate(all[i]->worldBounds());

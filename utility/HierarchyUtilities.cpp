@@ -26,7 +26,8 @@ void DestroyAllChildren(core::Transform& transform) {
 }
 
 math::Bounds CalculateCumulativeBoundsByRenderer(const core::GameObject& sceneObject) {
-    return Cumulative<render::MeshRenderer>(sceneObject, [](const render::MeshRenderer& r) { return r.worldBounds(); });
+    return Cumulative<render::MeshRenderer>(sceneObject,
+                                            [](const render::MeshRenderer& r) { return r.worldBounds(); });
 }
 
 math::Bounds CalculateCumulativeBoundsByCollider(const core::GameObject& sceneObject) {

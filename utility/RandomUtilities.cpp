@@ -22,9 +22,13 @@ Vector2 OnUnitCircle() {
     return Vector2{std::cos(theta), std::sin(theta)}.Normalized();
 }
 
-int Sign() { return Random::Range(0, 2) != 0 ? 1 : -1; }
+int Sign() {
+    return Random::Range(0, 2) != 0 ? 1 : -1;
+}
 
-bool Bool() { return Random::Range(0, 2) == 1; }
+bool Bool() {
+    return Random::Range(0, 2) == 1;
+}
 
 float GetGaussianDistributedRandom(float mean, float sigma) {
     float u, w, s;

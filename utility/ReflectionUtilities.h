@@ -49,7 +49,8 @@ std::unique_ptr<T> CreateInstanceFromTypeName(const std::string& typeFullName,
     std::unique_ptr<pw::engine::core::Component> made = d->createComponent();
     T* cast = dynamic_cast<T*>(made.get());
     if (!cast) {
-        pw::engine::core::Log::Error("CreateInstanceFromTypeName: " + d->name + " is not of the expected kind.");
+        pw::engine::core::Log::Error("CreateInstanceFromTypeName: " + d->name +
+                                     " is not of the expected kind.");
         return nullptr;
     }
     made.release();

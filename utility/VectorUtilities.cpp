@@ -8,12 +8,24 @@ namespace Tandrel::Utility::GenericUtilities::TandrelHelpers::Vector {
 
 using pw::engine::math::kPi;
 
-float DistanceXY(Vector3 a, Vector3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
-float DistanceXZ(Vector3 a, Vector3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
-Vector3 AngleToDirectionXY(float radians) { return {std::cos(radians), std::sin(radians), 0}; }
-Vector3 AngleToDirectionXZ(float radians) { return {std::cos(radians), 0, std::sin(radians)}; }
-float DirectionXYToAngle(Vector3 direction) { return std::atan2(direction.y, direction.x); }
-float DirectionXZToAngle(Vector3 direction) { return std::atan2(direction.z, direction.x); }
+float DistanceXY(Vector3 a, Vector3 b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
+float DistanceXZ(Vector3 a, Vector3 b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+Vector3 AngleToDirectionXY(float radians) {
+    return {std::cos(radians), std::sin(radians), 0};
+}
+Vector3 AngleToDirectionXZ(float radians) {
+    return {std::cos(radians), 0, std::sin(radians)};
+}
+float DirectionXYToAngle(Vector3 direction) {
+    return std::atan2(direction.y, direction.x);
+}
+float DirectionXZToAngle(Vector3 direction) {
+    return std::atan2(direction.z, direction.x);
+}
 
 Vector3 RotatePointAroundPivot(Vector3 point, Vector3 pivot, Quaternion rotation) {
     return pivot + rotation * (point - pivot);

@@ -13,8 +13,8 @@ using pw::engine::math::Vector3;
 
 float DistanceXY(Vector3 a, Vector3 b);
 float DistanceXZ(Vector3 a, Vector3 b);
-Vector3 AngleToDirectionXY(float radians);  // (cos r, sin r, 0)
-Vector3 AngleToDirectionXZ(float radians);  // (cos r, 0, sin r)
+Vector3 AngleToDirectionXY(float radians);    // (cos r, sin r, 0)
+Vector3 AngleToDirectionXZ(float radians);    // (cos r, 0, sin r)
 float DirectionXYToAngle(Vector3 direction);  // atan2(y, x), radians
 float DirectionXZToAngle(Vector3 direction);  // atan2(z, x), radians
 // pivot + rotation * (point - pivot); the Euler form takes degrees.

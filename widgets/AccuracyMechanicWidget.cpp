@@ -39,7 +39,9 @@ void AccuracyMechanicWidget::SetCorrectAreaPosition(float p) {
     UpdateGradientColorImage();
 }
 
-void AccuracyMechanicWidget::SetRandomCorrectAreaPosition() { SetCorrectAreaPosition(core::Random::Value()); }
+void AccuracyMechanicWidget::SetRandomCorrectAreaPosition() {
+    SetCorrectAreaPosition(core::Random::Value());
+}
 
 void AccuracyMechanicWidget::UpdateGradientColorImage() {
     GradientColorImage* g = gradientColorImage.get();
@@ -75,7 +77,8 @@ void AccuracyMechanicWidget::Update() {
         const float f = phase < 0.5f ? 2 * phase : 2 * (1 - phase);
         _lastMovementFactor = f;
         if (ui::Image* pin = pinImage.get()) {
-            ui::RectTransform* bar = gradientColorImage ? gradientColorImage->rectTransform() : pin->rectTransform()->parentRect();
+            ui::RectTransform* bar =
+                gradientColorImage ? gradientColorImage->rectTransform() : pin->rectTransform()->parentRect();
             const float width = bar ? bar->size().x : 0.0f;
             ui::RectTransform* rt = pin->rectTransform();
             rt->SetAnchoredPosition({(f - 0.5f) * width, rt->anchoredPosition().y});

@@ -57,10 +57,14 @@ void AnimatedTextWidget::Update() {
     const float e = core::Time::time() - animationStartTime;
     const int n = CharacterCount(fullText);
     int k;
-    if (e < startDelay) k = -1;
-    else if (e > startDelay + endDelay + timePerCharacter * static_cast<float>(n + 1)) k = n;
-    else if (timePerCharacter <= 0) k = n - 1;
-    else k = std::min(static_cast<int>(std::floor((e - startDelay) / timePerCharacter)) - 1, n - 1);
+    if (e < startDelay)
+        k = -1;
+    else if (e > startDelay + endDelay + timePerCharacter * static_cast<float>(n + 1))
+        k = n;
+    else if (timePerCharacter <= 0)
+        k = n - 1;
+    else
+        k = std::min(static_cast<int>(std::floor((e - startDelay) / timePerCharacter)) - 1, n - 1);
     if (k >= n) {
         if (loop) {
             StartAnimation();

@@ -18,18 +18,28 @@ std::string Padded(int value, int digits) {
     return buf;
 }
 // sin(frac(t) * pi): 0 on whole seconds, 1 half-way between.
-float Pulse(float timeLeft) { return std::sin((timeLeft - std::floor(timeLeft)) * math::kPi); }
-bool IsZero(float v) { return std::fabs(v) < 1e-6f; }
+float Pulse(float timeLeft) {
+    return std::sin((timeLeft - std::floor(timeLeft)) * math::kPi);
+}
+bool IsZero(float v) {
+    return std::fabs(v) < 1e-6f;
+}
 }  // namespace
 
 std::string FormatCountdownSeconds(int n, int format) {
     switch (format) {
-        case 0: return std::to_string(n);
-        case 1: return Padded(n, 2);
-        case 2: return Padded(n, 3);
-        case 3: return std::to_string(n / 60) + ":" + Padded(n % 60, 2);
-        case 4: return Padded(n / 60, 2) + ":" + Padded(n % 60, 2);
-        default: return {};
+        case 0:
+            return std::to_string(n);
+        case 1:
+            return Padded(n, 2);
+        case 2:
+            return Padded(n, 3);
+        case 3:
+            return std::to_string(n / 60) + ":" + Padded(n % 60, 2);
+        case 4:
+            return Padded(n / 60, 2) + ":" + Padded(n % 60, 2);
+        default:
+            return {};
     }
 }
 
@@ -77,7 +87,8 @@ void CountdownClockWidget::PostUpdate() {
 void CountdownClockWidget::ApplyTimeFormat(float timeLeft) {
     const int n = static_cast<int>(std::ceil(timeLeft));
     if (n == _lastWrittenSeconds) return;
-    if (ui::Text* text = timerText.get()) text->SetText(FormatCountdownSeconds(n, static_cast<int>(timerFormat)));
+    if (ui::Text* text = timerText.get())
+        text->SetText(FormatCountdownSeconds(n, static_cast<int>(timerFormat)));
     _lastWrittenSeconds = n;
 }
 
@@ -148,7 +159,8 @@ void CountdownTextWidget::ApplyWarning(float timeLeft) {
     const float p = Pulse(timeLeft);
     const float s = math::Lerp(1.0f, warningScale, math::Clamp01(p));
     transform().SetLocalScale(_scale * s);
-    if (_text) _text->color = IsZero(timeLeft) ? warningColor : math::Color::Lerp(_textColor, warningColor, p);
+    if (_text)
+        _text->color = IsZero(timeLeft) ? warningColor : math::Color::Lerp(_textColor, warningColor, p);
 }
 
 }  // namespace Tandrel::UI::Widgets

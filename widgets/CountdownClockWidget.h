@@ -95,7 +95,8 @@ private:
 
 }  // namespace Tandrel::UI::Widgets
 
-PW_ENUM_NAMES(Tandrel::UI::Widgets::CountdownClockWidget::TimerFormat, {"SecondMinDigit", 0}, {"SecondTwoDigit", 1},
-              {"SecondThreeDigit", 2})
-PW_ENUM_NAMES(Tandrel::UI::Widgets::CountdownTextWidget::TimerFormat, {"SecondMinDigit", 0}, {"SecondTwoDigit", 1},
-              {"SecondThreeDigit", 2}, {"MinuteMinDigitSecondTwoDigit", 3}, {"MinuteTwoDigitSecondTwoDigit", 4})
+PW_ENUM_NAMES(Tandrel::UI::Widgets::CountdownClockWidget::TimerFormat, {"SecondMinDigit", 0},
+              {"SecondTwoDigit", 1}, {"SecondThreeDigit", 2})
+PW_ENUM_NAMES(Tandrel::UI::Widgets::CountdownTextWidget::TimerFormat, {"SecondMinDigit", 0},
+              {"SecondTwoDigit", 1}, {"SecondThreeDigit", 2}, {"MinuteMinDigitSecondTwoDigit", 3},
+              {"MinuteTwoDigitSecondTwoDigit", 4})

@@ -55,7 +55,8 @@ void CountdownImageWidget::Update() {
     const int i = numberDuration > 0 ? static_cast<int>(std::floor(elapsed / numberDuration)) : count;
     if (i < count) {
         UpdateSprite(numberSprites[static_cast<size_t>(count - 1 - i)].get());
-        ApplyScale(math::Clamp((elapsed - static_cast<float>(i) * numberDuration) / numberDuration, 0.0f, 1.0f));
+        ApplyScale(
+            math::Clamp((elapsed - static_cast<float>(i) * numberDuration) / numberDuration, 0.0f, 1.0f));
     } else if (std::shared_ptr<ui::Sprite> last = finalSprite.get()) {
         const bool firstShown = !_image || _image->sprite() != last;
         if (firstShown && !waitFinalSprite) OnCountdownFinished.Raise();
@@ -76,7 +77,8 @@ void CountdownImageWidget::UpdateSprite(const std::shared_ptr<ui::Sprite>& sprit
     _image->SetSprite(nullptr);
     if (sprite && sprite->texture)
         if (ui::RectTransform* rt = _image->rectTransform())
-            rt->SetSizeDelta({static_cast<float>(sprite->texture->width), static_cast<float>(sprite->texture->height)});
+            rt->SetSizeDelta(
+                {static_cast<float>(sprite->texture->width), static_cast<float>(sprite->texture->height)});
     _image->SetSprite(sprite);
     _image->SetNativeSize();
 }

@@ -7,12 +7,17 @@ namespace Tandrel::UI::Widgets {
 using namespace pw::engine;
 
 void CountdownRealClockWidget::Reflect(core::Fields<CountdownRealClockWidget>& f) {
-    f.Field("fillImage", &CountdownRealClockWidget::fillImage).Field("timerText", &CountdownRealClockWidget::timerText);
+    f.Field("fillImage", &CountdownRealClockWidget::fillImage)
+        .Field("timerText", &CountdownRealClockWidget::timerText);
 }
 
-void CountdownRealClockWidget::SetClock(std::function<TimePoint()> now) { clock_ = std::move(now); }
+void CountdownRealClockWidget::SetClock(std::function<TimePoint()> now) {
+    clock_ = std::move(now);
+}
 
-CountdownRealClockWidget::TimePoint CountdownRealClockWidget::Now() { return clock_ ? clock_() : Clock::now(); }
+CountdownRealClockWidget::TimePoint CountdownRealClockWidget::Now() {
+    return clock_ ? clock_() : Clock::now();
+}
 
 void CountdownRealClockWidget::OnCreate() {
     _lastShownSpan = Span{0};

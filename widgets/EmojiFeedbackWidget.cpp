@@ -22,21 +22,29 @@ void EmojiFeedbackWidget::OnCreate() {
 
 void EmojiFeedbackWidget::OnEnable() {
     if (!playOnActivate) return;
-    if (activationFeedback == Feedback::Positive) PlayPositiveFeedback();
-    else PlayNegativeFeedback();
+    if (activationFeedback == Feedback::Positive)
+        PlayPositiveFeedback();
+    else
+        PlayNegativeFeedback();
 }
 
-void EmojiFeedbackWidget::PlayPositiveFeedback() { Play(positiveEmojis); }
-void EmojiFeedbackWidget::PlayNegativeFeedback() { Play(negativeEmojis); }
+void EmojiFeedbackWidget::PlayPositiveFeedback() {
+    Play(positiveEmojis);
+}
+void EmojiFeedbackWidget::PlayNegativeFeedback() {
+    Play(negativeEmojis);
+}
 
 void EmojiFeedbackWidget::Play(const std::vector<SpriteRef>& emojis) {
     render::ParticleSystem* ps = _particleSystem.get();
     if (!ps) return;
     if (ps->isPlaying()) {
-        for (render::ParticleSystem* p : gameObject().GetComponentsInChildren<render::ParticleSystem>()) p->Stop(true);
+        for (render::ParticleSystem* p : gameObject().GetComponentsInChildren<render::ParticleSystem>())
+            p->Stop(true);
     }
     if (_particleMaterial && !emojis.empty()) {
-        const SpriteRef& pick = emojis[static_cast<size_t>(core::Random::Range(0, static_cast<int>(emojis.size())))];
+        const SpriteRef& pick =
+            emojis[static_cast<size_t>(core::Random::Range(0, static_cast<int>(emojis.size())))];
         if (auto s = pick.get()) _particleMaterial->SetTexture("_MainTex", s->texture);
     }
     ps->Play();

@@ -7,11 +7,13 @@ namespace Tandrel::UI::Widgets {
 using namespace pw::engine;
 
 void GenericButton::Reflect(core::Fields<GenericButton>& f) {
-    f.Base<ui::Button>().Field("disabledSprite", static_cast<SpriteRef GenericButton::*>(&GenericButton::disabledSprite));
+    f.Base<ui::Button>().Field("disabledSprite",
+                               static_cast<SpriteRef GenericButton::*>(&GenericButton::disabledSprite));
 }
 
 void GenericToggle::Reflect(core::Fields<GenericToggle>& f) {
-    f.Base<ui::Toggle>().Field("disabledSprite", static_cast<SpriteRef GenericToggle::*>(&GenericToggle::disabledSprite));
+    f.Base<ui::Toggle>().Field("disabledSprite",
+                               static_cast<SpriteRef GenericToggle::*>(&GenericToggle::disabledSprite));
 }
 
 void ImageToggle::Reflect(core::Fields<ImageToggle>& f) {
@@ -26,7 +28,8 @@ std::shared_ptr<ui::Sprite> ImageToggle::UsableSprite() const {
 
 void ImageToggle::OnPointerClick(ui::PointerEventData& e) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    if (ui::Image* image = TargetImage()) image->SetSprite(isOn ? _originalImageSprite : selectedSprite.get());
+    if (ui::Image* image = TargetImage())
+        image->SetSprite(isOn ? _originalImageSprite : selectedSprite.get());
     ui::Toggle::OnPointerClick(e);
 }
 

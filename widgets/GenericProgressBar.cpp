@@ -33,7 +33,8 @@ void GenericProgressBar::OnCreate() {
 void GenericProgressBar::UpdateFill(float fillAmount) {
     if (ui::Image* image = fillImage.get()) {
         image->SetFillAmount(fillAmount);
-        if (useDynamicColoring) image->color = math::Color::Lerp(startDynamicColor, endDynamicColor, fillAmount);
+        if (useDynamicColoring)
+            image->color = math::Color::Lerp(startDynamicColor, endDynamicColor, fillAmount);
     }
     if (ui::Text* text = progressText.get())
         text->SetText(std::to_string(static_cast<int>(std::floor(fillAmount * 100.0f))) + "%");

@@ -15,10 +15,12 @@ constexpr const char* kBack = "_BackColor";
 constexpr const char* kFore = "_ForeColor";
 constexpr const char* kProps = "_ForeColorProperties";
 float Sq(math::Color a, math::Color b) {
-    return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b) + (a.a - b.a) * (a.a - b.a);
+    return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b) +
+           (a.a - b.a) * (a.a - b.a);
 }
 float Sq(math::Vector4 a, math::Vector4 b) {
-    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z) + (a.w - b.w) * (a.w - b.w);
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z) +
+           (a.w - b.w) * (a.w - b.w);
 }
 }  // namespace
 
@@ -53,19 +55,25 @@ bool GradientColorImage::UpdateGradientMaterial() {
     return true;
 }
 
-void GradientColorImage::OnEnable() { UpdateGradientMaterial(); }
+void GradientColorImage::OnEnable() {
+    UpdateGradientMaterial();
+}
 
-void GradientColorImage::PostUpdate() { UpdateGradientMaterial(); }
+void GradientColorImage::PostUpdate() {
+    UpdateGradientMaterial();
+}
 
 void GradientColorImage::PopulateMesh(ui::MeshBuilder& mesh) const {
     const render::Material* m = _renderMaterial.get();
     const math::Color back = m ? m->GetColor(kBack, backColor) : backColor;
     const math::Color fore = m ? m->GetColor(kFore, foreColor) : foreColor;
-    const math::Vector4 p = m ? m->GetVector(kProps, {foreColorPosition, foreColorWidth, foreColorSolidifyFactor, 0})
-                              : math::Vector4{foreColorPosition, foreColorWidth, foreColorSolidifyFactor, 0};
+    const math::Vector4 p =
+        m ? m->GetVector(kProps, {foreColorPosition, foreColorWidth, foreColorSolidifyFactor, 0})
+          : math::Vector4{foreColorPosition, foreColorWidth, foreColorSolidifyFactor, 0};
     const float centre = p.x, half = std::max(0.0f, p.y) * 0.5f, solid = math::Clamp01(p.z);
     // Band strength along the width: 1 within solid * half of the centre, 0 beyond half, linear between.
-    std::vector<float> stops = {0, 1, centre - half, centre - half * solid, centre, centre + half * solid, centre + half};
+    std::vector<float> stops = {
+        0, 1, centre - half, centre - half * solid, centre, centre + half * solid, centre + half};
     for (float& s : stops) s = math::Clamp01(s);
     std::sort(stops.begin(), stops.end());
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());

@@ -17,7 +17,9 @@ void ImageSequenceWidget::Reflect(core::Fields<ImageSequenceWidget>& f) {
         .Field("sequenceTimeScale", &ImageSequenceWidget::sequenceTimeScale);
 }
 
-void ImageSequenceWidget::OnCreate() { _image = gameObject().GetComponent<ui::Image>(); }
+void ImageSequenceWidget::OnCreate() {
+    _image = gameObject().GetComponent<ui::Image>();
+}
 
 void ImageSequenceWidget::OnEnable() {
     if (playOnActivate) Play();
@@ -29,7 +31,9 @@ void ImageSequenceWidget::Play() {
     _isPlaying = true;
 }
 
-void ImageSequenceWidget::Stop() { _isPlaying = false; }
+void ImageSequenceWidget::Stop() {
+    _isPlaying = false;
+}
 
 void ImageSequenceWidget::PostUpdate() {
     if (!_isPlaying || spriteSet.empty() || framesPerSecond <= 0) return;
@@ -41,7 +45,8 @@ void ImageSequenceWidget::PostUpdate() {
         if (_image) _image->SetSprite(spriteSet[static_cast<size_t>(index)].get());
     }
     const float length = static_cast<float>(count) / static_cast<float>(framesPerSecond);
-    _totalPlayedTime = std::fmod(_totalPlayedTime + core::Time::unscaledDeltaTime() * sequenceTimeScale, length);
+    _totalPlayedTime =
+        std::fmod(_totalPlayedTime + core::Time::unscaledDeltaTime() * sequenceTimeScale, length);
     if (_totalPlayedTime < 0) _totalPlayedTime += length;
 }
 

@@ -43,7 +43,8 @@ void JapaneseSunPop::Update() {
     }
     const float step = turnSpeed * core::Time::deltaTime();
     for (size_t i = 0; i < sunImages.size(); ++i)
-        if (ui::Image* ray = sunImages[i].get()) ray->transform().Rotate(math::Vector3{0, 0, i % 2 == 0 ? step : -step});
+        if (ui::Image* ray = sunImages[i].get())
+            ray->transform().Rotate(math::Vector3{0, 0, i % 2 == 0 ? step : -step});
 }
 
 }  // namespace Tandrel::UI::Widgets

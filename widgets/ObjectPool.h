@@ -40,7 +40,8 @@ public:
     // Releasing the element that was released last logs an error; it is stored again all the same.
     void Release(T* element) {
         if (!m_Stack.empty() && m_Stack.top() == element)
-            pw::engine::core::Log::Error("Internal error. Trying to destroy object that is already released to pool.");
+            pw::engine::core::Log::Error(
+                "Internal error. Trying to destroy object that is already released to pool.");
         if (m_ActionOnRelease) m_ActionOnRelease(*element);
         m_Stack.push(element);
     }

@@ -69,12 +69,16 @@ public:
         _targetScaleFactor = state == pw::engine::ui::SelectionState::Pressed ? PressScaleFactor : 1.0f;
         if (instant) UpdateScaleFactor(_targetScaleFactor);
         if (!image) return;
-        if (state == pw::engine::ui::SelectionState::Disabled && disabledSprite) image->SetSprite(disabledSprite.get());
-        else image->SetSprite(UsableSprite());
+        if (state == pw::engine::ui::SelectionState::Disabled && disabledSprite)
+            image->SetSprite(disabledSprite.get());
+        else
+            image->SetSprite(UsableSprite());
     }
 
 protected:
-    pw::engine::ui::Image* TargetImage() const { return dynamic_cast<pw::engine::ui::Image*>(this->graphic()); }
+    pw::engine::ui::Image* TargetImage() const {
+        return dynamic_cast<pw::engine::ui::Image*>(this->graphic());
+    }
     // The sprite shown while usable.
     virtual std::shared_ptr<pw::engine::ui::Sprite> UsableSprite() const { return _originalImageSprite; }
     void ShowState(bool instant) {

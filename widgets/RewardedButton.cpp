@@ -8,7 +8,9 @@ namespace Tandrel::UI::Widgets {
 
 using namespace pw::engine;
 
-void RewardedButton::Reflect(core::Fields<RewardedButton>& f) { f.Base<GenericButton>(); }
+void RewardedButton::Reflect(core::Fields<RewardedButton>& f) {
+    f.Base<GenericButton>();
+}
 
 void RewardedButton::OnCreate() {
     GenericButton::OnCreate();

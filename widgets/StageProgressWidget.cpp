@@ -14,7 +14,9 @@ namespace Tandrel::UI::Widgets {
 using namespace pw::engine;
 
 namespace {
-ui::RectTransform* RectOf(core::Component& c) { return dynamic_cast<ui::RectTransform*>(&c.transform()); }
+ui::RectTransform* RectOf(core::Component& c) {
+    return dynamic_cast<ui::RectTransform*>(&c.transform());
+}
 void Show(ui::Image* image, bool shown) {
     if (image) image->gameObject().SetActive(shown);
 }
@@ -31,7 +33,8 @@ void StageProgressWidgetKnob::Reflect(core::Fields<StageProgressWidgetKnob>& f) 
 }
 
 void StageProgressWidgetKnob::SetBackground(bool active) {
-    if (ui::Image* bg = backgroundImage.get()) bg->SetSprite(active ? activeBackgroundSprite.get() : standardBackgroundSprite.get());
+    if (ui::Image* bg = backgroundImage.get())
+        bg->SetSprite(active ? activeBackgroundSprite.get() : standardBackgroundSprite.get());
 }
 
 void StageProgressWidgetKnob::Initialize(bool isActive, bool isChecked, float duration, float startScale) {
@@ -77,7 +80,8 @@ void StageProgressWidgetKnob::Update() {
                         : 1.0f;
     const float k = math::Clamp01(t);
     if (ui::Image* check = checkImage.get()) {
-        check->transform().SetLocalScale(math::Vector3::one() * math::Lerp(_stagePassAnimationStartScale, 1, k));
+        check->transform().SetLocalScale(math::Vector3::one() *
+                                         math::Lerp(_stagePassAnimationStartScale, 1, k));
         check->SetAlpha(math::Lerp(0, 1, k));
     }
     if (t < 1) return;
@@ -146,7 +150,8 @@ void StageProgressWidget::Initialize(int itemCount, int activeItemIndex) {
     StageProgressWidgetKnob* knob0 = knobSample.get();
     StageProgressWidgetFillBar* bar0 = fillBarSample.get();
     if (!knob0 || !bar0) {
-        core::Log::Error("Stage Progress Widget needs its knob and fill bar samples; initialization canceled.");
+        core::Log::Error(
+            "Stage Progress Widget needs its knob and fill bar samples; initialization canceled.");
         return;
     }
     _activeItemIndex = std::clamp(activeItemIndex, 0, itemCount);
@@ -178,7 +183,8 @@ void StageProgressWidget::Initialize(int itemCount, int activeItemIndex) {
         if (!shown) continue;
         if (ui::RectTransform* rt = RectOf(*bar)) {
             rt->SetAnchoredPosition({(static_cast<float>(i) - (itemCount - 2) / 2.0f) * step, 0});
-            rt->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Horizontal, knobDistance + fillBarSizeOffset);
+            rt->SetSizeWithCurrentAnchors(ui::RectTransform::Axis::Horizontal,
+                                          knobDistance + fillBarSizeOffset);
         }
         bar->Initialize(static_cast<int>(i) < _activeItemIndex, fillBarAnimationDuration);
     }
@@ -199,7 +205,8 @@ void StageProgressWidget::Initialize(int itemCount, int activeItemIndex) {
     _stagePassAnimationFinishCallback = nullptr;
 }
 
-void StageProgressWidget::Initialize(const std::vector<std::shared_ptr<ui::Sprite>>& itemIcons, int activeItemIndex) {
+void StageProgressWidget::Initialize(const std::vector<std::shared_ptr<ui::Sprite>>& itemIcons,
+                                     int activeItemIndex) {
     if (itemIcons.empty()) {
         core::Log::Error("Item count must be at least 1! Canceling Stage Progress Widget initialization.");
         return;
@@ -210,7 +217,8 @@ void StageProgressWidget::Initialize(const std::vector<std::shared_ptr<ui::Sprit
 
 void StageProgressWidget::SetItemIcon(int itemIndex, std::shared_ptr<ui::Sprite> sprite) {
     if (itemIndex < 0 || itemIndex >= static_cast<int>(_knobs.size())) return;
-    if (StageProgressWidgetKnob* k = _knobs[static_cast<size_t>(itemIndex)].get()) k->SetIcon(std::move(sprite));
+    if (StageProgressWidgetKnob* k = _knobs[static_cast<size_t>(itemIndex)].get())
+        k->SetIcon(std::move(sprite));
 }
 
 StageProgressWidgetKnob* StageProgressWidget::ActiveItemKnob() const {
@@ -227,7 +235,8 @@ StageProgressWidgetFillBar* StageProgressWidget::ActiveItemFillBar() const {
 
 void StageProgressWidget::PlayStagePassAnimation(std::function<void()> callback) {
     if (_isStagePassAnimationActive) {
-        core::Log::Error("Stage pass animation is working already. Can't start new one without finishing previous.");
+        core::Log::Error(
+            "Stage pass animation is working already. Can't start new one without finishing previous.");
         return;
     }
     _isStagePassAnimationActive = true;

@@ -76,7 +76,8 @@ public:
     static void Reflect(pw::engine::core::Fields<StageProgressWidget>& f);
 
     void Initialize(int itemCount, int activeItemIndex);
-    void Initialize(const std::vector<std::shared_ptr<pw::engine::ui::Sprite>>& itemIcons, int activeItemIndex);
+    void Initialize(const std::vector<std::shared_ptr<pw::engine::ui::Sprite>>& itemIcons,
+                    int activeItemIndex);
     void SetItemIcon(int itemIndex, std::shared_ptr<pw::engine::ui::Sprite> sprite);
     void PlayStagePassAnimation(std::function<void()> callback);
 
@@ -86,7 +87,9 @@ public:
     StageProgressWidgetFillBar* ActiveItemFillBar() const;
     bool IsStagePassAnimationActive() const { return _isStagePassAnimationActive; }
     const std::vector<pw::engine::core::Ref<StageProgressWidgetKnob>>& Knobs() const { return _knobs; }
-    const std::vector<pw::engine::core::Ref<StageProgressWidgetFillBar>>& FillBars() const { return _fillBars; }
+    const std::vector<pw::engine::core::Ref<StageProgressWidgetFillBar>>& FillBars() const {
+        return _fillBars;
+    }
 
 private:
     void EnsureSamples();

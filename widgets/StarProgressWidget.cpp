@@ -36,7 +36,9 @@ void StarProgressWidget::OnCreate() {
     Reset();
 }
 
-void StarProgressWidget::OnDisable() { KillTweens(); }
+void StarProgressWidget::OnDisable() {
+    KillTweens();
+}
 
 void StarProgressWidget::KillTweens() {
     for (tween::TweenHandle& t : _tweens) t.Kill();
@@ -76,8 +78,10 @@ void StarProgressWidget::PlayStartAnimation() {
     core::Ref<StarProgressWidget> self(this);
     auto done = [self] {
         if (!self) return;
-        if (self->useFillAnimation) self->PlayFillAnimation();
-        else self->OnPlayFinished.Raise();
+        if (self->useFillAnimation)
+            self->PlayFillAnimation();
+        else
+            self->OnPlayFinished.Raise();
     };
     if (starItems.empty()) {
         done();

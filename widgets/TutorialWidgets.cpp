@@ -21,10 +21,18 @@ template <class W>
 void BaseFields(core::Fields<W>& f) {
     f.template Base<TutorialWidgetBase>();
 }
-Tween Scale(ui::Image& i, float to, float d) { return T::Scale(i.transform(), to, d); }
-Tween Alpha(ui::Image& i, float to, float d) { return Utilities::DOColorAlpha(i, to, d); }
-Tween Move(ui::Image& i, Vector3 to, float d) { return T::LocalMove(i.transform(), to, d); }
-void SetScale(ui::Image& i, float s) { i.transform().SetLocalScale(Vector3::one() * s); }
+Tween Scale(ui::Image& i, float to, float d) {
+    return T::Scale(i.transform(), to, d);
+}
+Tween Alpha(ui::Image& i, float to, float d) {
+    return Utilities::DOColorAlpha(i, to, d);
+}
+Tween Move(ui::Image& i, Vector3 to, float d) {
+    return T::LocalMove(i.transform(), to, d);
+}
+void SetScale(ui::Image& i, float s) {
+    i.transform().SetLocalScale(Vector3::one() * s);
+}
 }  // namespace
 
 void TutorialWidgetBase::Reflect(core::Fields<TutorialWidgetBase>& f) {
@@ -56,7 +64,8 @@ void TutorialSequenceWidget::OnDisable() {
 
 void TutorialTapWidget::Reflect(core::Fields<TutorialTapWidget>& f) {
     BaseFields(f);
-    f.Field("pauseTime", &TutorialTapWidget::pauseTime).Field("animationTime", &TutorialTapWidget::animationTime);
+    f.Field("pauseTime", &TutorialTapWidget::pauseTime)
+        .Field("animationTime", &TutorialTapWidget::animationTime);
 }
 
 void TutorialTapWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
@@ -196,7 +205,8 @@ void TutorialDragDropWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap)
 
 void TutorialEightWidget::Reflect(core::Fields<TutorialEightWidget>& f) {
     BaseFields(f);
-    f.Field("animationTime", &TutorialEightWidget::animationTime).Field("shapeSize", &TutorialEightWidget::shapeSize);
+    f.Field("animationTime", &TutorialEightWidget::animationTime)
+        .Field("shapeSize", &TutorialEightWidget::shapeSize);
 }
 
 void TutorialEightWidget::OnEnable() {

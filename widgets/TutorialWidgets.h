@@ -35,7 +35,8 @@ public:
 
 protected:
     // Sets the starting state and fills the sequence; called with both images present.
-    virtual void Build(pw::engine::tween::Sequence& sequence, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) = 0;
+    virtual void Build(pw::engine::tween::Sequence& sequence, pw::engine::ui::Image& hand,
+                       pw::engine::ui::Image& tap) = 0;
 
 private:
     std::optional<pw::engine::tween::Sequence> _tutorialSequence;
@@ -48,7 +49,8 @@ public:
     static void Reflect(pw::engine::core::Fields<TutorialTapWidget>& f);
 
 protected:
-    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) override;
+    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
+               pw::engine::ui::Image& tap) override;
 };
 
 class TutorialHoldWidget : public TutorialSequenceWidget {
@@ -59,7 +61,8 @@ public:
     static void Reflect(pw::engine::core::Fields<TutorialHoldWidget>& f);
 
 protected:
-    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) override;
+    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
+               pw::engine::ui::Image& tap) override;
 };
 
 class TutorialSwipeWidget : public TutorialSequenceWidget {
@@ -72,7 +75,8 @@ public:
     static void Reflect(pw::engine::core::Fields<TutorialSwipeWidget>& f);
 
 protected:
-    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) override;
+    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
+               pw::engine::ui::Image& tap) override;
 };
 
 class TutorialSliderWidget : public TutorialSequenceWidget {
@@ -85,7 +89,8 @@ public:
     static void Reflect(pw::engine::core::Fields<TutorialSliderWidget>& f);
 
 protected:
-    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) override;
+    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
+               pw::engine::ui::Image& tap) override;
 };
 
 class TutorialDragDropWidget : public TutorialSequenceWidget {
@@ -97,7 +102,8 @@ public:
     static void Reflect(pw::engine::core::Fields<TutorialDragDropWidget>& f);
 
 protected:
-    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand, pw::engine::ui::Image& tap) override;
+    void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
+               pw::engine::ui::Image& tap) override;
 };
 
 class TutorialEightWidget : public TutorialWidgetBase {

@@ -10,11 +10,14 @@ namespace Tandrel::UI::Widgets {
 using namespace pw::engine;
 
 namespace {
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 void UIOutline::Reflect(core::Fields<UIOutline>& f) {
-    f.Field("effectDistance", &UIOutline::m_EffectDistance).Field("useGraphicAlpha", &UIOutline::m_UseGraphicAlpha);
+    f.Field("effectDistance", &UIOutline::m_EffectDistance)
+        .Field("useGraphicAlpha", &UIOutline::m_UseGraphicAlpha);
 }
 
 void UIOutline::SetEffectDistance(math::Vector2 value) {
@@ -30,15 +33,14 @@ void UIOutline::SetUseGraphicAlpha(bool value) {
     ++_rebuilds;
 }
 
-void UIOutline::ApplyShadowZeroAlloc(std::vector<ui::MeshVertex>& verts, math::Color color, size_t start, size_t end,
-                                     float x, float y) const {
+void UIOutline::ApplyShadowZeroAlloc(std::vector<ui::MeshVertex>& verts, math::Color color, size_t start,
+                                     size_t end, float x, float y) const {
     for (size_t i = start; i < end; ++i) {
         verts.push_back(verts[i]);
         ui::MeshVertex& v = verts[i];
         v.position = v.position + math::Vector2{x, y};
-        const float alpha = m_UseGraphicAlpha
-                                ? static_cast<float>(Byte(v.color.a) * Byte(color.a) / 255) / 255.0f
-                                : color.a;
+        const float alpha =
+            m_UseGraphicAlpha ? static_cast<float>(Byte(v.color.a) * Byte(color.a) / 255) / 255.0f : color.a;
         v.color = {color.r, color.g, color.b, alpha};
     }
 }

@@ -27,8 +27,8 @@ public:
     void ModifyMesh(pw::engine::ui::MeshBuilder& mesh) const override;
     // For each vertex in [start, end): appends a copy at the end, then moves the vertex by (x, y)
     // and gives it `color` (alpha scaled by the vertex's with useGraphicAlpha).
-    void ApplyShadowZeroAlloc(std::vector<pw::engine::ui::MeshVertex>& verts, pw::engine::math::Color color, size_t start,
-                              size_t end, float x, float y) const;
+    void ApplyShadowZeroAlloc(std::vector<pw::engine::ui::MeshVertex>& verts, pw::engine::math::Color color,
+                              size_t start, size_t end, float x, float y) const;
 
 private:
     pw::engine::math::Vector2 m_EffectDistance{1, -1};

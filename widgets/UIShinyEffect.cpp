@@ -17,7 +17,9 @@ void UIShinyEffect::Reflect(core::Fields<UIShinyEffect>& f) {
         .Field("shineColor", &UIShinyEffect::shineColor);
 }
 
-void UIShinyEffect::SetLocation(float value) { location = value - std::floor(value); }
+void UIShinyEffect::SetLocation(float value) {
+    location = value - std::floor(value);
+}
 
 void UIShinyEffect::ModifyMesh(ui::MeshBuilder& mesh) const {
     if (!IsActiveAndEnabled() || mesh.Empty() || location <= 0) return;

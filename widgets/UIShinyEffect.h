@@ -10,9 +10,9 @@ namespace Tandrel::UI::Widgets {
 
 class UIShinyEffect : public pw::engine::ui::MeshEffect {
 public:
-    float location = 0;         // sweep position 0..1
-    float width = 0.22f;        // band width, share of the graphic's width
-    float slant = 0.35f;        // horizontal shift of the band's top against its bottom, share of the width
+    float location = 0;   // sweep position 0..1
+    float width = 0.22f;  // band width, share of the graphic's width
+    float slant = 0.35f;  // horizontal shift of the band's top against its bottom, share of the width
     pw::engine::math::Color shineColor{1, 1, 1, 0.45f};
 
     static void Reflect(pw::engine::core::Fields<UIShinyEffect>& f);

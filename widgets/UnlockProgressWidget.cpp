@@ -85,7 +85,8 @@ void UnlockProgressWidget::UpdateSpriteRectData(const std::shared_ptr<ui::Sprite
     if (!m) return;
     math::Vector4 r{0, 0, 1, 1};
     if (sprite && sprite->texture && sprite->texture->width > 0 && sprite->texture->height > 0) {
-        const float w = static_cast<float>(sprite->texture->width), h = static_cast<float>(sprite->texture->height);
+        const float w = static_cast<float>(sprite->texture->width),
+                    h = static_cast<float>(sprite->texture->height);
         r = {sprite->rect.x / w, sprite->rect.y / h, (sprite->rect.x + sprite->rect.width) / w,
              (sprite->rect.y + sprite->rect.height) / h};
     }

@@ -10,17 +10,16 @@ using namespace pw::engine;
 
 tween::Tween Utilities::DOColorAlpha(ui::Graphic& image, float alpha, float duration) {
     core::Ref<ui::Graphic> ref(&image);
-    return tween::Tween::To(
-               [ref] { return ref ? ref->color.a : 0.0f; },
-               [ref](float a) {
-                   if (ref) ref->color.a = a;
-               },
-               alpha, duration)
+    return tween::Tween::To([ref] { return ref ? ref->color.a : 0.0f; },
+                            [ref](float a) {
+                                if (ref) ref->color.a = a;
+                            },
+                            alpha, duration)
         .SetTarget(&image);
 }
 
-void Utilities::DrawCircleGizmo(math::Vector3 center, float radius, math::Vector3 forward, math::Vector3 right,
-                                int segmentCount) {
+void Utilities::DrawCircleGizmo(math::Vector3 center, float radius, math::Vector3 forward,
+                                math::Vector3 right, int segmentCount) {
     if (segmentCount <= 0) return;
     math::Vector3 previous = center + right * radius;
     for (int i = 1; i <= segmentCount; ++i) {

@@ -11,6 +11,7 @@ public:
     // the graphic.
     static pw::engine::tween::Tween DOColorAlpha(pw::engine::ui::Graphic& image, float alpha, float duration);
     // Nothing when segmentCount <= 0; else from center + right * radius round to the same point.
-    static void DrawCircleGizmo(pw::engine::math::Vector3 center, float radius, pw::engine::math::Vector3 forward,
-                                pw::engine::math::Vector3 right, int segmentCount);
+    static void DrawCircleGizmo(pw::engine::math::Vector3 center, float radius,
+                                pw::engine::math::Vector3 forward, pw::engine::math::Vector3 right,
+                                int segmentCount);
 };

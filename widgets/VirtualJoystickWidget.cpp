@@ -48,7 +48,9 @@ void VirtualJoystickWidget::OnPointerDown(ui::PointerEventData& e) {
     _isInitialInputDone = true;
     if (useDynamicPositioning && _rectTransform) {
         Vector2 local;
-        if (!ui::RectTransform::ScreenPointToLocalPoint(*_rectTransform, e.position, e.pressEventCamera, local)) return;
+        if (!ui::RectTransform::ScreenPointToLocalPoint(*_rectTransform, e.position, e.pressEventCamera,
+                                                        local))
+            return;
         if (ui::RectTransform* content = _contentContainer.get()) {
             // The container is anchored at the widget's centre; place its pivot under the finger.
             const Vector2 centre = _rectTransform->rect().center();
@@ -58,7 +60,9 @@ void VirtualJoystickWidget::OnPointerDown(ui::PointerEventData& e) {
     UpdateKnob(e);
 }
 
-void VirtualJoystickWidget::OnInitializePotentialDrag(ui::PointerEventData& e) { e.useDragThreshold = false; }
+void VirtualJoystickWidget::OnInitializePotentialDrag(ui::PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void VirtualJoystickWidget::OnDrag(ui::PointerEventData& e) {
     _isPointerDown = true;
@@ -101,7 +105,9 @@ void VirtualJoystickWidget::PostUpdate() {
     if (autoHideAtDynamicPositioning && useDynamicPositioning && !_isPointerDown && !waiting) {
         const float e = core::Time::time() - _lastPointerUpTime;
         if (e >= autoHideFadeDelay)
-            group->alpha = autoHideFadeDuration > 0 ? math::Clamp01(1 - (e - autoHideFadeDelay) / autoHideFadeDuration) : 0.0f;
+            group->alpha = autoHideFadeDuration > 0
+                               ? math::Clamp01(1 - (e - autoHideFadeDelay) / autoHideFadeDuration)
+                               : 0.0f;
         return;
     }
     if (!math::Approximately(group->alpha, 1)) group->alpha = 1;

@@ -19,7 +19,9 @@ using math::Vector2;
 namespace {
 
 // Signed distance helpers in pixels (negative inside).
-float Circle(Vector2 p, Vector2 c, float r) { return (p - c).Magnitude() - r; }
+float Circle(Vector2 p, Vector2 c, float r) {
+    return (p - c).Magnitude() - r;
+}
 float Segment(Vector2 p, Vector2 a, Vector2 b, float r) {
     const Vector2 pa = p - a, ba = b - a;
     const float h = math::Clamp01(Vector2::Dot(pa, ba) / std::max(1e-6f, Vector2::Dot(ba, ba)));
@@ -30,15 +32,20 @@ float Box(Vector2 p, Vector2 c, Vector2 half, float radius) {
     const Vector2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
     return outside.Magnitude() + std::min(std::max(d.x, d.y), 0.0f) - radius;
 }
-float Cover(float d) { return math::Clamp01(0.5f - d); }
+float Cover(float d) {
+    return math::Clamp01(0.5f - d);
+}
 
 Color Over(Color dst, Color src) {
     const float a = src.a + dst.a * (1 - src.a);
     if (a <= 0) return Color::clear();
-    return {(src.r * src.a + dst.r * dst.a * (1 - src.a)) / a, (src.g * src.a + dst.g * dst.a * (1 - src.a)) / a,
+    return {(src.r * src.a + dst.r * dst.a * (1 - src.a)) / a,
+            (src.g * src.a + dst.g * dst.a * (1 - src.a)) / a,
             (src.b * src.a + dst.b * dst.a * (1 - src.a)) / a, a};
 }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
 
 // Paints every pixel centre through `shade` (2x2 supersampled), bottom row first.
 SpritePtr Paint(int w, int h, const std::string& name, const std::function<Color(Vector2)>& shade) {
@@ -67,7 +74,7 @@ float StarDistance(Vector2 p, Vector2 c, float outer, float inner) {
     float ang = std::atan2(d.x, d.y);
     const float sector = 2 * math::kPi / 5;
     ang = std::fmod(ang + 10 * math::kPi, sector) / sector;  // 0..1 within a point
-    const float t = std::fabs(ang - 0.5f) * 2;                // 1 at the point tips, 0 between
+    const float t = std::fabs(ang - 0.5f) * 2;               // 1 at the point tips, 0 between
     // Straight edges: interpolate in a way that keeps the sides nearly straight.
     const float edge = inner + (outer - inner) * std::pow(t, 2.2f);
     return d.Magnitude() - edge;
@@ -121,7 +128,8 @@ SpritePtr Hand(int size) {
 SpritePtr Ring(int size, float thickness, Color color) {
     const float s = static_cast<float>(size);
     return Paint(size, size, "Art/Ring", [=](Vector2 p) {
-        const float d = std::fabs(Circle(p, {s / 2, s / 2}, s * 0.5f - thickness * 0.5f - 1)) - thickness * 0.5f;
+        const float d =
+            std::fabs(Circle(p, {s / 2, s / 2}, s * 0.5f - thickness * 0.5f - 1)) - thickness * 0.5f;
         return WithAlpha(color, Cover(d));
     });
 }
@@ -206,7 +214,8 @@ SpritePtr SpinnerFrame(int size, int index, int count, Color color) {
             const int age = ((index * dots / std::max(1, count)) - d + dots) % dots;  // 0: the head
             const float k = 1.0f - static_cast<float>(age) / dots;
             const float r = s * (0.05f + 0.06f * k);
-            out = Over(out, WithAlpha(Color::Lerp(Color{0.85f, 0.85f, 0.92f, 1}, color, k), Cover(Circle(p, c, r))));
+            out = Over(
+                out, WithAlpha(Color::Lerp(Color{0.85f, 0.85f, 0.92f, 1}, color, k), Cover(Circle(p, c, r))));
         }
         return out;
     });
@@ -264,7 +273,8 @@ SpritePtr Label(const std::string& text, int pixelSize, Color top, Color bottom)
                 for (int dx = -reach; dx <= reach; ++dx)
                     if (dx * dx + dy * dy <= reach * reach) outline = std::max(outline, at(x + dx, y + dy));
             const float c = at(x, y);
-            const Color ramp = Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
+            const Color ramp =
+                Color::Lerp(bottom, top, static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
             Color col = Over(WithAlpha(edge, outline), WithAlpha(ramp, c));
             tex->SetPixel(x, y, col);
         }

@@ -18,7 +18,8 @@ using core::TypeDesc;
 namespace {
 
 struct CloneMap {
-    std::unordered_map<const core::Object*, core::GameObject*> objects;  // original object or component -> copy's object
+    std::unordered_map<const core::Object*, core::GameObject*>
+        objects;  // original object or component -> copy's object
 };
 
 void CopyValue(const TypeDesc& type, const void* from, void* to, const CloneMap& map) {
@@ -41,9 +42,12 @@ void CopyValue(const TypeDesc& type, const void* from, void* to, const CloneMap&
                 return;
             }
             core::GameObject* go = nullptr;
-            if (auto it = map.objects.find(target); it != map.objects.end()) go = it->second;
-            else if (auto* g = dynamic_cast<core::GameObject*>(target)) go = g;
-            else if (auto* c = dynamic_cast<core::Component*>(target)) go = &c->gameObject();
+            if (auto it = map.objects.find(target); it != map.objects.end())
+                go = it->second;
+            else if (auto* g = dynamic_cast<core::GameObject*>(target))
+                go = g;
+            else if (auto* c = dynamic_cast<core::Component*>(target))
+                go = &c->gameObject();
             if (!go || !type.refAssign(to, go)) type.refReset(to);
             return;
         }
@@ -61,13 +65,14 @@ core::GameObject* MakeTree(const core::GameObject& original, core::Transform* pa
                            std::vector<std::pair<const core::GameObject*, core::GameObject*>>& pairs) {
     core::Scene& scene = original.scene();
     const bool rect = dynamic_cast<const ui::RectTransform*>(&original.transform()) != nullptr;
-    core::GameObject* copy =
-        scene.CreateGameObject(original.Name(), parent, rect ? std::make_unique<ui::RectTransform>() : nullptr);
+    core::GameObject* copy = scene.CreateGameObject(original.Name(), parent,
+                                                    rect ? std::make_unique<ui::RectTransform>() : nullptr);
     copy->SetLayer(original.layer());
     copy->SetTag(original.tag());
     map.objects[&original] = copy;
     pairs.emplace_back(&original, copy);
-    for (core::Transform* child : original.transform().children()) MakeTree(child->gameObject(), &copy->transform(), map, pairs);
+    for (core::Transform* child : original.transform().children())
+        MakeTree(child->gameObject(), &copy->transform(), map, pairs);
     return copy;
 }
 
@@ -101,7 +106,8 @@ core::GameObject* CloneObject(const core::GameObject& original, core::Transform*
     }
     for (auto& [from, to] : components) {
         CopyValue(*from->Type(), from, to, map);
-        if (auto* fi = dynamic_cast<const ui::Image*>(from)) static_cast<ui::Image*>(to)->SetSprite(fi->sprite());
+        if (auto* fi = dynamic_cast<const ui::Image*>(from))
+            static_cast<ui::Image*>(to)->SetSprite(fi->sprite());
         if (auto* ft = dynamic_cast<const ui::Text*>(from)) static_cast<ui::Text*>(to)->SetFont(ft->font());
     }
     for (auto& [from, to] : pairs)

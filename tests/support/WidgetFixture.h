@@ -55,7 +55,8 @@ protected:
     void Layout() { engine::ui::UISystem::UpdateLayout(1080, 1920); }
 
     engine::ui::RectTransform* MakeRect(const std::string& name, engine::core::Transform* parent = nullptr,
-                                        engine::math::Vector2 position = {}, engine::math::Vector2 size = {100, 100}) {
+                                        engine::math::Vector2 position = {},
+                                        engine::math::Vector2 size = {100, 100}) {
         auto* go = scene.CreateGameObject(name, parent ? parent : &canvas->transform(),
                                           std::make_unique<engine::ui::RectTransform>());
         auto* rt = static_cast<engine::ui::RectTransform*>(&go->transform());
@@ -64,8 +65,8 @@ protected:
         return rt;
     }
     template <class T = engine::ui::Image>
-    T* MakeImage(const std::string& name, engine::core::Transform* parent = nullptr, engine::math::Vector2 position = {},
-                 engine::math::Vector2 size = {100, 100}) {
+    T* MakeImage(const std::string& name, engine::core::Transform* parent = nullptr,
+                 engine::math::Vector2 position = {}, engine::math::Vector2 size = {100, 100}) {
         return MakeRect(name, parent, position, size)->gameObject().template AddComponent<T>();
     }
     // A component on a new UI object, its settings made by `setup` before it is created (as a

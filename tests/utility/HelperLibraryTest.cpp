@@ -164,7 +164,8 @@ TEST_F(HelperLibraryTest, MathAndVectorFormulas) {
     EXPECT_NEAR(eight.x, std::sqrt(2.0f), 1e-5f);
     EXPECT_NEAR(eight.y, -1, 1e-5f);
     ExpectNear(H::Vector::RotatePointAroundPivot({1, 0, 0}, {0, 0, 0}, Vector3{0, 90, 0}), {0, 0, -1});
-    ExpectNear(Tandrel::Helper::RotateLocalPointAroundPivot({1, 0, 0}, {5, 5, 5}, Vector3{0, 90, 0}), {0, 0, -1});
+    ExpectNear(Tandrel::Helper::RotateLocalPointAroundPivot({1, 0, 0}, {5, 5, 5}, Vector3{0, 90, 0}),
+               {0, 0, -1});
     EXPECT_FLOAT_EQ(H::Vector::DistanceXZ({0, 7, 0}, {3, -2, 4}), 5);
     EXPECT_FLOAT_EQ(H::Vector::DistanceXY({0, 0, 7}, {3, 4, -2}), 5);
     ExpectNear(H::Vector::AngleToDirectionXZ(pw::engine::math::kPi / 2), {0, 0, 1});
@@ -222,7 +223,8 @@ TEST_F(HelperLibraryTest, ShufflesGiveEveryOrderEvenlyAndLeaveShortListsAlone) {
     }
     for (auto* counts : {&list, &array, &helper}) {
         ASSERT_EQ(counts->size(), 6u);
-        for (auto& [order, count] : *counts) EXPECT_NEAR(count, n / 6, n / 6 * 0.1) << order[0] << order[1] << order[2];
+        for (auto& [order, count] : *counts)
+            EXPECT_NEAR(count, n / 6, n / 6 * 0.1) << order[0] << order[1] << order[2];
     }
     // Zero or one element: untouched, and the first two forms draw nothing.
     core::Random::Seed(5);
@@ -291,7 +293,9 @@ struct Settings {
     std::string name;
     std::vector<float> weights;
     static void Reflect(core::Fields<Settings>& f) {
-        f.Field("level", &Settings::level).Field("name", &Settings::name).Field("weights", &Settings::weights);
+        f.Field("level", &Settings::level)
+            .Field("name", &Settings::name)
+            .Field("weights", &Settings::weights);
     }
 };
 
@@ -315,7 +319,8 @@ TEST_F(HelperLibraryTest, ReflectionAnswersFromTheTypeRegistry) {
     pw::engine::ui::RegisterUITypes();
     core::TypeRegistry::Register<ReflectionProbe>("Tandrel.Tests.ReflectionProbe");
     using R = H::Reflection::BaseType;
-    const auto derived = H::Reflection::GetInheritedClassTypes({R::Of<pw::engine::ui::Selectable>(), R::Of<pw::engine::ui::Graphic>()});
+    const auto derived = H::Reflection::GetInheritedClassTypes(
+        {R::Of<pw::engine::ui::Selectable>(), R::Of<pw::engine::ui::Graphic>()});
     auto count = [&](const char* name) {
         return std::count_if(derived.begin(), derived.end(), [&](auto* d) { return d->name == name; });
     };
@@ -330,8 +335,10 @@ TEST_F(HelperLibraryTest, ReflectionAnswersFromTheTypeRegistry) {
     EXPECT_NE(dynamic_cast<pw::engine::ui::Button*>(made.get()), nullptr);
     EXPECT_NE(H::Reflection::CreateInstanceFromTypeName<core::Component>("No.Such.Type", buttonName), nullptr)
         << "the fallback name";
-    EXPECT_EQ(H::Reflection::CreateInstanceFromTypeName<core::Component>("ReflectionProbe"), nullptr) << "full names only";
-    EXPECT_NE(H::Reflection::CreateInstanceFromTypeName<ReflectionProbe>("Tandrel.Tests.ReflectionProbe"), nullptr);
+    EXPECT_EQ(H::Reflection::CreateInstanceFromTypeName<core::Component>("ReflectionProbe"), nullptr)
+        << "full names only";
+    EXPECT_NE(H::Reflection::CreateInstanceFromTypeName<ReflectionProbe>("Tandrel.Tests.ReflectionProbe"),
+              nullptr);
     core::Log::ResetCounts();
     EXPECT_EQ(H::Reflection::CreateInstanceFromTypeName<pw::engine::ui::Graphic>(buttonName), nullptr);
     EXPECT_EQ(core::Log::ErrorCount(), 1) << "a type of another kind is reported";

@@ -29,7 +29,9 @@ protected:
             setup(c);
         });
     }
-    static engine::ui::Image* ImageOf(engine::ui::Selectable& s) { return dynamic_cast<engine::ui::Image*>(s.graphic()); }
+    static engine::ui::Image* ImageOf(engine::ui::Selectable& s) {
+        return dynamic_cast<engine::ui::Image*>(s.graphic());
+    }
 };
 
 TEST_F(ButtonWidgetTest, PressShrinksSmoothlyAndReleaseRestores) {
@@ -69,7 +71,8 @@ TEST_F(ButtonWidgetTest, DisabledSpriteAndRememberedSprite) {
     EXPECT_EQ(ImageOf(*with)->sprite(), normal);
 
     // Created unusable: the sprite is remembered at the first state change instead.
-    auto* late = Control<GenericButton>([&](GenericButton& b) { b.disabledSprite = SpriteRef(disabled); }, false);
+    auto* late =
+        Control<GenericButton>([&](GenericButton& b) { b.disabledSprite = SpriteRef(disabled); }, false);
     Step();
     EXPECT_EQ(ImageOf(*late)->sprite(), disabled);
     late->SetInteractable(true);

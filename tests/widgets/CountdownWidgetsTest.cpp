@@ -16,8 +16,8 @@ using namespace Tandrel::UI::Widgets;
 
 class CountdownTest : public WidgetTest {
 protected:
-    std::vector<std::shared_ptr<engine::ui::Sprite>> numbers{MakeSprite("One", 40, 60), MakeSprite("Two", 50, 60),
-                                                             MakeSprite("Three", 60, 60)};
+    std::vector<std::shared_ptr<engine::ui::Sprite>> numbers{
+        MakeSprite("One", 40, 60), MakeSprite("Two", 50, 60), MakeSprite("Three", 60, 60)};
     std::shared_ptr<engine::ui::Sprite> go = MakeSprite("Go", 120, 60);
 
     CountdownImageWidget* MakeImageCountdown(bool withFinal) {
@@ -31,7 +31,7 @@ protected:
 };
 
 struct Sample {
-    float at;          // seconds after the start
+    float at;           // seconds after the start
     const char* shown;  // sprite name, or "" when the object is hidden
 };
 
@@ -47,8 +47,9 @@ TEST_F(CountdownTest, ImageCountdownShowsTheLastSpriteFirstThenTheFinalOneAndHid
     });
     w->StartCountdown(false);
     // Frames fall every 1/60 s: each sample is the first frame at or after its time.
-    const Sample table[] = {{0.02f, "Three"}, {0.73f, "Three"}, {0.76f, "Two"}, {1.48f, "Two"}, {1.51f, "One"},
-                            {2.23f, "One"},   {2.26f, "Go"},    {2.98f, "Go"},  {3.01f, ""}};
+    const Sample table[] = {{0.02f, "Three"}, {0.73f, "Three"}, {0.76f, "Two"},
+                            {1.48f, "Two"},   {1.51f, "One"},   {2.23f, "One"},
+                            {2.26f, "Go"},    {2.98f, "Go"},    {3.01f, ""}};
     for (const Sample& s : table) {
         StepUntil(start, s.at);
         const bool shown = *s.shown != 0;
@@ -70,7 +71,8 @@ TEST_F(CountdownTest, ImageCountdownFinishEventByFinalSpriteAndWaitFlag) {
         float eventAt;  // seconds after the start
     };
     // Without a final sprite the event comes when the object hides, whatever the flag.
-    const Case cases[] = {{true, false, 2.25f}, {true, true, 3.0f}, {false, true, 2.25f}, {false, false, 2.25f}};
+    const Case cases[] = {
+        {true, false, 2.25f}, {true, true, 3.0f}, {false, true, 2.25f}, {false, false, 2.25f}};
     for (const Case& c : cases) {
         CountdownImageWidget* w = MakeImageCountdown(c.withFinal);
         std::vector<float> events;
@@ -133,9 +135,10 @@ TEST_F(CountdownTest, SecondsFormats) {
         int format;
         const char* text;
     };
-    const Row rows[] = {{5, 0, "5"},     {5, 1, "05"},     {5, 2, "005"},    {125, 2, "125"},
+    const Row rows[] = {{5, 0, "5"},     {5, 1, "05"},     {5, 2, "005"},     {125, 2, "125"},
                         {65, 3, "1:05"}, {65, 4, "01:05"}, {600, 3, "10:00"}, {5, 9, ""}};
-    for (const Row& r : rows) EXPECT_EQ(FormatCountdownSeconds(r.seconds, r.format), r.text) << r.seconds << "/" << r.format;
+    for (const Row& r : rows)
+        EXPECT_EQ(FormatCountdownSeconds(r.seconds, r.format), r.text) << r.seconds << "/" << r.format;
 }
 
 TEST_F(CountdownTest, WarningPulsesColourAndSizeOncePerSecond) {
@@ -150,7 +153,8 @@ TEST_F(CountdownTest, WarningPulsesColourAndSizeOncePerSecond) {
         float warn;  // expected share of warning colour
         float scale;
     };
-    const Row rows[] = {{3.5f, 0, 1}, {2.5f, 1, 1.4f}, {2.0f, 0, 1}, {0.25f, 0.70710678f, 1.28284271f}, {0, 1, 1}};
+    const Row rows[] = {
+        {3.5f, 0, 1}, {2.5f, 1, 1.4f}, {2.0f, 0, 1}, {0.25f, 0.70710678f, 1.28284271f}, {0, 1, 1}};
     for (const Row& r : rows) {
         w->ApplyWarning(r.left);
         EXPECT_NEAR(text->color.g, 1 - r.warn, 1e-4f) << "left " << r.left;

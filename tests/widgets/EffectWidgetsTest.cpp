@@ -40,7 +40,8 @@ TEST_F(EffectWidgetTest, OutlineMakesFourBlackCopiesBehindTheQuad) {
     for (int copy = 0; copy < 5; ++copy)
         for (int i = 0; i < 6; ++i) {
             const auto& v = out[static_cast<size_t>(copy * 6 + i)];
-            EXPECT_EQ(v.position, stream[static_cast<size_t>(i)].position + offsets[copy]) << copy << "/" << i;
+            EXPECT_EQ(v.position, stream[static_cast<size_t>(i)].position + offsets[copy])
+                << copy << "/" << i;
             if (copy < 4) {
                 EXPECT_EQ(v.color.r, 0);
                 EXPECT_NEAR(v.color.a, 128.0f / 255, 1e-6f) << "vertex alpha times black's, in whole bytes";
@@ -158,7 +159,8 @@ TEST_F(EffectWidgetTest, TypedTextShowsOneMoreCharacterEachStepAndFinishesOnce) 
         float at;
         const char* text;
     };
-    for (Row r : {Row{0.08f, ""}, Row{0.11f, "H"}, Row{0.21f, "He"}, Row{0.51f, "Hello"}, Row{0.58f, "Hello"}}) {
+    for (Row r :
+         {Row{0.08f, ""}, Row{0.11f, "H"}, Row{0.21f, "He"}, Row{0.51f, "Hello"}, Row{0.58f, "Hello"}}) {
         StepUntil(start, r.at);
         EXPECT_EQ(text->text, r.text) << "at " << r.at;
     }
@@ -177,7 +179,11 @@ TEST_F(EffectWidgetTest, TypedTextShowsOneMoreCharacterEachStepAndFinishesOnce) 
 
 TEST_F(EffectWidgetTest, PoolReusesElementsAndReportsADoubleRelease) {
     int gets = 0, releases = 0;
-    ObjectPool<std::vector<int>> pool([&](auto&) { ++gets; }, [&](auto& l) { ++releases; l.clear(); });
+    ObjectPool<std::vector<int>> pool([&](auto&) { ++gets; },
+                                      [&](auto& l) {
+                                          ++releases;
+                                          l.clear();
+                                      });
     auto* a = pool.Get();
     auto* b = pool.Get();
     EXPECT_EQ(pool.countAll(), 2);

@@ -118,8 +118,8 @@ TEST_F(AccuracyTest, ScoresByDistanceFromTheAreaCentre) {
     struct Row {
         float solidify, factor, score;
     };
-    const Row rows[] = {{0, 0.5f, 1},        {0, 0.5f + 1.0f / 8, 0}, {0, 0.5f - 1.0f / 16, 0.5f},
-                        {0, 0.9f, 0},        {0.5f, 0.5f + 1.0f / 32, 1}, {0.5f, 0.5f + 3.0f / 32, 0.5f},
+    const Row rows[] = {{0, 0.5f, 1},       {0, 0.5f + 1.0f / 8, 0},     {0, 0.5f - 1.0f / 16, 0.5f},
+                        {0, 0.9f, 0},       {0.5f, 0.5f + 1.0f / 32, 1}, {0.5f, 0.5f + 3.0f / 32, 0.5f},
                         {2, 0.5f + 0.1f, 1}};
     for (const Row& r : rows) {
         meter->correctAreaSolidifyFactor = r.solidify;

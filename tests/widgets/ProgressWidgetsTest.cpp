@@ -115,7 +115,8 @@ protected:
         auto* barImage = MakeImage("Bar", row, {}, {50, 20});
         auto* barFill = MakeImage("Fill", &barImage->transform());
         barFill->type = engine::ui::ImageType::Filled;
-        auto* bar = PlaceOn<StageProgressWidgetFillBar>(barImage->gameObject(), [&](auto& b) { b.fillImage = barFill; });
+        auto* bar = PlaceOn<StageProgressWidgetFillBar>(barImage->gameObject(),
+                                                        [&](auto& b) { b.fillImage = barFill; });
         auto* knobImage = MakeImage("Knob", row, {}, {knobWidth, knobWidth});
         auto* check = MakeImage("Check", &knobImage->transform());
         auto* icon = MakeImage("Icon", &knobImage->transform());
@@ -216,7 +217,8 @@ TEST_F(StageWidgetTest, BadCountsLogAndChangeNothing) {
     w->Initialize(std::vector<std::shared_ptr<engine::ui::Sprite>>{MakeSprite("A"), nullptr}, 9);
     EXPECT_EQ(w->ActiveItemIndex(), 2) << "clamped to the item count";
     EXPECT_TRUE(w->Knobs()[0]->iconImage->gameObject().activeSelf());
-    EXPECT_FALSE(w->Knobs()[1]->iconImage->gameObject().activeSelf()) << "a missing icon hides the icon image";
+    EXPECT_FALSE(w->Knobs()[1]->iconImage->gameObject().activeSelf())
+        << "a missing icon hides the icon image";
 }
 
 class StarWidgetTest : public ProgressWidgetTest {
@@ -247,7 +249,7 @@ TEST_F(StarWidgetTest, PlayFinishesWhenItsLastAnimationEnds) {
         float finishAt;  // seconds after Play; 0: at once
     };
     // Start: 3 stars x 0.2 s, one after another; fill: n x 0.75 s.
-    const Case cases[] = {{false, true, 0, 0}, {false, false, 2, 0}, {false, true, 2, 1.5f},
+    const Case cases[] = {{false, true, 0, 0},    {false, false, 2, 0},          {false, true, 2, 1.5f},
                           {true, false, 2, 0.6f}, {true, true, 3, 0.6f + 2.25f}, {true, true, 0, 0.6f}};
     for (const Case& c : cases) {
         StarProgressWidget* w = Stars(c.start, c.fill);

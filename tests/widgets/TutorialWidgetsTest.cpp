@@ -72,8 +72,8 @@ TEST_F(TutorialTest, HoldPulsesTheMarkerTwiceWhileHeld) {
         float at, handScale, tapAlpha, tapScale;
     };
     // From 1.5 s: press (0.25 s) joined by the marker's 4 x 0.5 s alpha yoyo and 2 x 1 s growth.
-    const Row rows[] = {{1.4f, 1, 0, 0.75f}, {2.0f, 0.8f, 1, 1.0f}, {2.48f, 0.8f, 0, 1.24f},
-                        {3.0f, 0.8f, 1, 1.0f}, {3.73f, 1, 0, 1.25f}, {5.15f, 1, 0, 0.75f}};
+    const Row rows[] = {{1.4f, 1, 0, 0.75f},   {2.0f, 0.8f, 1, 1.0f}, {2.48f, 0.8f, 0, 1.24f},
+                        {3.0f, 0.8f, 1, 1.0f}, {3.73f, 1, 0, 1.25f},  {5.15f, 1, 0, 0.75f}};
     for (const Row& r : rows) {
         StepUntil(start, r.at);
         EXPECT_NEAR(HandScale(), r.handScale, 0.03f) << "at " << r.at;
@@ -142,7 +142,8 @@ TEST_F(TutorialTest, DragDropTargetIsTakenAtActivationAndDeactivationFreezes) {
 TEST_F(TutorialTest, WithoutAMarkerNothingFollowsAndNothingBreaks) {
     area = MakeRect("Area");
     hand = MakeImage("Hand", area);
-    auto* w = PlaceOn<TutorialTapWidget>(area->gameObject(), [&](TutorialTapWidget& t) { t.handImage = hand; });
+    auto* w =
+        PlaceOn<TutorialTapWidget>(area->gameObject(), [&](TutorialTapWidget& t) { t.handImage = hand; });
     Step(120);
     EXPECT_FALSE(w->TutorialSequence().has_value()) << "a sequence needs both images";
 }
