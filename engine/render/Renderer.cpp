@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -77,6 +78,16 @@ Vector3 Rgb(math::Color c) {
 
 struct Renderer::Impl {
     Program lit, outline, shadow, sky, sprite;
+    // Fixed variants of the lit program by LitKey, built on first use; `stamp` says for which
+    // camera pass the shared uniforms were last set.
+    struct LitVariant {
+        Program program;
+        bool tried = false, ok = false;
+        uint64_t stamp = 0;
+    };
+    std::array<LitVariant, 32> litVariants;
+    uint64_t litGeneralStamp = 0;
+    uint64_t passStamp = 0;
     UIPass ui;
     RenderTarget target;
     ShadowMap shadowMap;
@@ -399,35 +410,64 @@ void Renderer::RenderFrame() {
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        SetLitCommon(s.lit, s, camPos, viewProj);
+        ++s.passStamp;
+        const int fogMode =
+            RenderSettings::fog() ? std::clamp(static_cast<int>(RenderSettings::fogMode()), 0, 3) : 0;
+        Program* current = nullptr;  // the lit program in use, null after another program
+        // The lit variant for a draw, with this pass's shared uniforms set and in use; the general
+        // program when a variant does not build.
+        auto useLit = [&](bool shadow, bool unlit, bool textured) -> Program& {
+            int key = fogMode | (shadow ? 4 : 0) | (unlit ? 8 : 0) | (textured ? 16 : 0);
+            Impl::LitVariant& v = s.litVariants[static_cast<size_t>(key)];
+            if (!v.tried) {
+                v.tried = true;
+                std::string error;
+                std::string vs = shaders::LitVariant(shaders::kLitVertex, fogMode, shadow, unlit, textured);
+                std::string fs = shaders::LitVariant(shaders::kLitFragment, fogMode, shadow, unlit, textured);
+                v.ok = v.program.Build("lit variant " + std::to_string(key), vs.c_str(), fs.c_str(), error);
+                if (!v.ok) core::Log::Error("The renderer falls back on the general lit program: " + error);
+            }
+            Program& p = v.ok ? v.program : s.lit;
+            uint64_t& stamp = v.ok ? v.stamp : s.litGeneralStamp;
+            if (stamp != s.passStamp) {
+                stamp = s.passStamp;
+                SetLitCommon(p, s, camPos, viewProj);
+            } else if (current != &p) {
+                p.Use();
+            }
+            current = &p;
+            return p;
+        };
         float ndcToWorld =
             cam->orthographic ? cam->orthographicSize : std::tan(cam->fieldOfView * math::kDeg2Rad * 0.5f);
 
         auto drawLit = [&](const Impl::Item& it) {
             Material& m = *it.material;
-            const Matrix4x4& model = it.renderer->transform().LocalToWorld();
-            s.lit.SetMat4("uModel", model);
-            s.lit.SetMat3("uNormalMatrix", NormalMatrix(model));
-            s.lit.SetColor("uColor", m.color());
-            math::Color e = m.GetColor("_EmissionColor", math::Color::black());
-            s.lit.SetVec3("uEmission", Rgb(e));
-            s.lit.SetFloat("uGloss", m.GetFloat("_Glossiness", 0.15f));
-            s.lit.SetFloat("uRim", m.GetFloat("_RimPower", 0.35f));
-            s.lit.SetFloat("uUnlit", m.shader == "Unlit" ? 1.0f : 0.0f);
-            s.lit.SetInt("uShadowOn", s.haveShadows && it.renderer->receiveShadows ? 1 : 0);
             auto tex = m.GetTexture("_MainTex");
-            if (tex) {
-                BindUiTexture(*tex, 0);
-                s.lit.SetInt("uHasTex", 1);
-            } else {
-                s.lit.SetInt("uHasTex", 0);
+            bool unlit = m.shader == "Unlit";
+            bool shadow = !unlit && s.haveShadows && it.renderer->receiveShadows;
+            Program& p = useLit(shadow, unlit, tex != nullptr);
+            const Matrix4x4& model = it.renderer->transform().LocalToWorld();
+            p.SetMat4("uModel", model);
+            p.SetMat3("uNormalMatrix", NormalMatrix(model));
+            p.SetColor("uColor", m.color());
+            math::Color e = m.GetColor("_EmissionColor", math::Color::black());
+            p.SetVec3("uEmission", Rgb(e));
+            p.SetFloat("uGloss", m.GetFloat("_Glossiness", 0.15f));
+            p.SetFloat("uRim", m.GetFloat("_RimPower", 0.35f));
+            if (&p == &s.lit) {
+                p.SetFloat("uUnlit", unlit ? 1.0f : 0.0f);
+                p.SetInt("uShadowOn", shadow ? 1 : 0);
+                p.SetInt("uHasTex", tex ? 1 : 0);
             }
+            if (tex) BindUiTexture(*tex, 0);
             it.mesh->Draw();
             ++stats_.drawCalls;
             stats_.triangles += it.mesh->indexCount / 3;
         };
         auto outlineWidth = [](const Impl::Item& it) { return it.material->GetFloat("_OutlineWidth", 0); };
-        // The outline shell is drawn just after its object, both faces, depth tested and written,
+        // The outline shell is drawn just after its object, front faces (they cover all of a closed
+        // shell's outline; the object itself shows only its front faces too), depth tested and written,
         // wherever the stencil does not hold the object's own mark: the rim around what shows of the
         // object. Depth-correct in any order, so the opaque meshes go front to back.
         auto drawOutline = [&](const Impl::Item& it, int mark) {
@@ -440,13 +480,11 @@ void Renderer::RenderFrame() {
             s.outline.SetFloat("uNdcToWorld", ndcToWorld);
             s.outline.SetFloat("uPerspective", cam->orthographic ? 0.0f : 1.0f);
             s.outline.SetColor("uColor", it.material->GetColor("_OutlineColor", math::Color::black()));
-            glDisable(GL_CULL_FACE);
             glStencilFunc(GL_NOTEQUAL, mark, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             it.mesh->Draw();
-            glEnable(GL_CULL_FACE);
             ++stats_.drawCalls;
-            s.lit.Use();
+            current = nullptr;
         };
 
         // Opaque front to back; an outlined mesh marks its pixels in the stencil for its shell.
@@ -481,7 +519,7 @@ void Renderer::RenderFrame() {
             drawSky(viewProj, true);
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
-            s.lit.Use();
+            current = nullptr;
         }
         lap(stats_.skyMs);
 
@@ -547,6 +585,11 @@ void Renderer::RenderFrame() {
     // UI over everything, then the debug overlay.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+    // Meshes in the UI draw with the general lit program: light, ambient and material defaults
+    // (the UI pass sets its own matrices, colour and switches).
+    SetLitCommon(s.lit, s, Vector3{}, Matrix4x4());
+    s.lit.SetFloat("uGloss", 0.15f);
+    s.lit.SetFloat("uRim", 0.35f);
     UIPass::Context ctx{&s.lit, &s.outline, &s.sprite, &s.spriteBuffer, s.sunDir, s.sunColor};
     stats_.uiCommands = s.ui.Draw(width, height, ctx, stats_.drawCalls);
     DebugOverlay::Draw(s.ui, width, height, stats_);

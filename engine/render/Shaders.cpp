@@ -1,8 +1,18 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace pw::engine::render::shaders {
 
+// The lit program comes in two forms: the general one, where uniforms pick the fog mode, shadows,
+// unlit and texturing per draw, and fixed variants (LIT_FIXED with LIT_FOG, LIT_SHADOW, LIT_UNLIT
+// and LIT_TEX defined) where those are constants, so the branches and varyings they do not use
+// are compiled away. A software rasteriser runs every branch of a uniform condition.
 const char* const kLitVertex = R"(#version 300 es
+#ifndef LIT_FIXED
+#define LIT_SHADOW 1
+#define LIT_TEX 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -10,19 +20,27 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-uniform mat4 uLightViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#if LIT_TEX
+out vec2 vUv;
+#endif
+#if LIT_SHADOW
+uniform mat4 uLightViewProj;
 out vec4 vShadowPos;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
     vColor = aColor;
+#if LIT_TEX
+    vUv = aUv;
+#endif
+#if LIT_SHADOW
     vShadowPos = uLightViewProj * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -30,35 +48,53 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
+#ifdef LIT_FIXED
+#define FOG_MODE LIT_FOG
+#define SHADOW_ON LIT_SHADOW
+#define UNLIT LIT_UNLIT
+#define HAS_TEX LIT_TEX
+#else
+#define LIT_SHADOW 1
+#define LIT_TEX 1
+uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
+uniform int uShadowOn;
+uniform float uUnlit;
+uniform int uHasTex;
+#define FOG_MODE uFogMode
+#define SHADOW_ON uShadowOn
+#define UNLIT (uUnlit > 0.5 ? 1 : 0)
+#define HAS_TEX uHasTex
+#endif
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if LIT_TEX
+in vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#if LIT_SHADOW
 in vec4 vShadowPos;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
 uniform float uRim;
-uniform float uUnlit;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;    // colour x intensity
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
-uniform int uFogMode;      // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
-uniform int uShadowOn;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-uniform sampler2DShadow uShadowMap;
-uniform int uHasTex;
-uniform sampler2D uMainTex;
 out vec4 fragColor;
 
+#if LIT_SHADOW
 float shadowFactor(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
+    if (SHADOW_ON == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, uSunDir), 0.0, 1.0));
@@ -69,42 +105,60 @@ float shadowFactor(vec3 n) {
             s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel * 1.5, p.z - bias));
     return s * 0.25;
 }
+#endif
 
 void main() {
     vec4 albedo = uColor * vColor;
-    if (uHasTex == 1) albedo *= texture(uMainTex, vUv);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorldPos);
+#if LIT_TEX
+    if (HAS_TEX == 1) albedo *= texture(uMainTex, vUv);
+#endif
     vec3 col;
-    if (uUnlit > 0.5) {
+    if (UNLIT == 1) {
         col = albedo.rgb;
     } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uCameraPos - vWorldPos);
         float ndl = dot(n, uSunDir);
         float wrap = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
         float diff = wrap * wrap * (3.0 - 2.0 * wrap);
+#if LIT_SHADOW
         float sh = shadowFactor(n);
         diff *= mix(1.0, sh, uShadowStrength);
+#else
+        float sh = 1.0;
+#endif
         vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
         vec3 h = normalize(uSunDir + v);
         float spec = pow(max(dot(n, h), 0.0), 12.0 + 90.0 * uGloss) * (0.08 + 0.5 * uGloss) * sh;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * uRim;
         col = albedo.rgb * (amb + uSunColor * diff * 0.75) + uSunColor * spec + (uAmbSky + 0.25) * rim * 0.4;
         vec3 over = max(col - 0.8, 0.0);
         col = min(col, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     }
     col += uEmission;
-    if (uFogMode != 0) {
+    if (FOG_MODE != 0) {
         float d = length(vWorldPos - uCameraPos);
         float f;
-        if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+        if (FOG_MODE == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+        else if (FOG_MODE == 2) f = exp(-uFogParams.z * d);
         else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
         col = mix(uFogColor, col, f);
     }
     fragColor = vec4(col, albedo.a);
 }
 )";
+
+std::string LitVariant(const char* source, int fogMode, bool shadows, bool unlit, bool textured) {
+    std::string s = source;
+    size_t eol = s.find('\n');
+    std::string defines = "#define LIT_FIXED 1\n#define LIT_FOG " + std::to_string(fogMode) +
+                          "\n#define LIT_SHADOW " + (shadows ? "1" : "0") + "\n#define LIT_UNLIT " +
+                          (unlit ? "1" : "0") + "\n#define LIT_TEX " + (textured ? "1" : "0") + "\n";
+    s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
+    return s;
+}
 
 const char* const kOutlineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

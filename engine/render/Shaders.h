@@ -1,10 +1,14 @@
 // GLSL ES 3.00 sources of the renderer's programs (valid WebGL2 shaders too).
 #pragma once
+#include <string>
 
 namespace pw::engine::render::shaders {
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// `source` (kLitVertex or kLitFragment) as a fixed variant: the fog mode (0 off, 1 linear, 2 exp,
+// 3 exp2), shadow receiving, unlit and texturing compiled in rather than read from uniforms.
+std::string LitVariant(const char* source, int fogMode, bool shadows, bool unlit, bool textured);
 extern const char* const kOutlineVertex;
 extern const char* const kOutlineFragment;
 extern const char* const kShadowVertex;
