@@ -195,7 +195,7 @@ TEST_F(CountdownTest, RestartingWhileActiveCountsFromTheNewDuration) {
     EXPECT_TRUE(t->IsCountdownActive());
 }
 
-class RealClockTest : public CountdownTest {
+class RealClockCountdownTest : public CountdownTest {
 protected:
     using Clock = CountdownRealClockWidget::Clock;
     Clock::time_point now = Clock::time_point(std::chrono::hours(24 * 365 * 50));
@@ -219,7 +219,7 @@ protected:
     }
 };
 
-TEST_F(RealClockTest, ShowsHoursAndMinutesLeftAndStepsByWholeMinutes) {
+TEST_F(RealClockCountdownTest, ShowsHoursAndMinutesLeftAndStepsByWholeMinutes) {
     engine::ui::Text* text;
     engine::ui::Image* fill;
     CountdownRealClockWidget* w = Make(text, fill);
@@ -242,7 +242,7 @@ TEST_F(RealClockTest, ShowsHoursAndMinutesLeftAndStepsByWholeMinutes) {
     EXPECT_EQ(text->text, "01:28");
 }
 
-TEST_F(RealClockTest, DaysAreNotShownAndTheEndResetsAndRaisesOnce) {
+TEST_F(RealClockCountdownTest, DaysAreNotShownAndTheEndResetsAndRaisesOnce) {
     engine::ui::Text* text;
     engine::ui::Image* fill;
     CountdownRealClockWidget* w = Make(text, fill);
@@ -266,7 +266,7 @@ TEST_F(RealClockTest, DaysAreNotShownAndTheEndResetsAndRaisesOnce) {
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(RealClockTest, LessThanAMinuteLeftFromCreationStaysAtZeroUntilTheEnd) {
+TEST_F(RealClockCountdownTest, LessThanAMinuteLeftFromCreationStaysAtZeroUntilTheEnd) {
     engine::ui::Text* text;
     engine::ui::Image* fill;
     CountdownRealClockWidget* w = Make(text, fill);

@@ -86,7 +86,7 @@ TEST_F(JoystickTest, DynamicJoystickJumpsToTheFingerAndFadesAfterRelease) {
     (void)j;
 }
 
-class AccuracyTest : public WidgetTest {
+class AccuracyWidgetTest : public WidgetTest {
 protected:
     AccuracyMechanicWidget* meter = nullptr;
     engine::ui::Image* pin = nullptr;
@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(AccuracyTest, PinSweepsFromTheMiddleToTheRightEndFirst) {
+TEST_F(AccuracyWidgetTest, PinSweepsFromTheMiddleToTheRightEndFirst) {
     const float start = Now();
     struct Row {
         float at, factor;
@@ -114,7 +114,7 @@ TEST_F(AccuracyTest, PinSweepsFromTheMiddleToTheRightEndFirst) {
     }
 }
 
-TEST_F(AccuracyTest, ScoresByDistanceFromTheAreaCentre) {
+TEST_F(AccuracyWidgetTest, ScoresByDistanceFromTheAreaCentre) {
     struct Row {
         float solidify, factor, score;
     };
@@ -127,7 +127,7 @@ TEST_F(AccuracyTest, ScoresByDistanceFromTheAreaCentre) {
     }
 }
 
-TEST_F(AccuracyTest, TapRaisesTheScoreAndAreaStaysInsideTheBar) {
+TEST_F(AccuracyWidgetTest, TapRaisesTheScoreAndAreaStaysInsideTheBar) {
     std::vector<float> scores;
     meter->OnUserClicked.Subscribe([&](float s) { scores.push_back(s); });
     const float start = Now();
