@@ -123,6 +123,33 @@ bool PuzzleAutoplayer::StartSpin() {
     return true;
 }
 
+std::optional<SolverMove> PuzzleAutoplayer::NextMove(const std::vector<SolverPiece>& pieces,
+                                                     const std::vector<bool>& mounted, std::string& fault) {
+    std::vector<std::string> names;
+    for (const SolverPiece& p : pieces) names.push_back(p.name);
+    bool kept = names == _planPieces && _planStep < _plan.size();
+    if (kept && mounted != _planState) {
+        // The last move landed: step on. Anything else means the pieces left the plan.
+        std::vector<bool> after = _planState;
+        after[_plan[_planStep].piece] = _plan[_planStep].mount;
+        kept = mounted == after && ++_planStep < _plan.size();
+        if (kept) _planState = after;
+    }
+    if (!kept) {
+        SolverResult plan = PuzzleSolver::Solve(pieces, mounted);
+        if (!plan.solvable || plan.moves.empty()) {
+            fault = plan.faults.empty() ? std::string("nothing to tap") : plan.faults[0];
+            _plan.clear();
+            return std::nullopt;
+        }
+        _plan = std::move(plan.moves);
+        _planStep = 0;
+        _planState = mounted;
+        _planPieces = std::move(names);
+    }
+    return _plan[_planStep];
+}
+
 void PuzzleAutoplayer::Update() {
     if (_step == Step::Release) {
         Input::FeedPointer(0, PointerAction::Up, _dragAt);
@@ -170,16 +197,16 @@ void PuzzleAutoplayer::Update() {
         _readySince = -1;
         return;
     }
-    SolverResult plan = PuzzleSolver::Solve(pieces, mounted);
-    if (!plan.solvable || plan.moves.empty()) {
-        Log::Error("Autoplay finds no tap order for '" + game->gameObject().Name() +
-                   "': " + (plan.faults.empty() ? std::string("nothing to tap") : plan.faults[0]));
+    std::string fault;
+    std::optional<SolverMove> move = NextMove(pieces, mounted, fault);
+    if (!move) {
+        Log::Error("Autoplay finds no tap order for '" + game->gameObject().Name() + "': " + fault);
         SetEnabled(false);
         return;
     }
     PuzzlePiece* next = nullptr;
     for (auto& p : puzzle->puzzlePieces)
-        if (p && p->gameObject().Name() == pieces[plan.moves[0].piece].name) next = p.get();
+        if (p && p->gameObject().Name() == pieces[move->piece].name) next = p.get();
     if (!next) return;
     if (next == _lastTapped.get() && ++_repeats > 8) {
         Log::Error("Autoplay: piece '" + next->gameObject().Name() +

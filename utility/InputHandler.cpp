@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
 #include "utility/InputHandlerTypes.h"
 
 namespace Tandrel::Utility::GenericUtilities {
@@ -145,7 +146,10 @@ void InputHandler::SetPointerOverUIQuery(std::function<bool()> query) {
 
 bool InputHandler::IsPointerOverWorldObject() {
     if (!GetMouseButton()) return false;
-    return !(_pointerOverUI && _pointerOverUI());
+    if (_pointerOverUI) return !_pointerOverUI();
+    // No hook: ask the UI event system whether a ray-cast target lies under the touch.
+    if (!pw::engine::ui::EventSystem::current()) return true;
+    return !pw::engine::ui::EventSystem::IsPointOverGameObject(Input::GetTouch(0).position);
 }
 
 // ---- drag values ----

@@ -71,8 +71,8 @@ public:
     static bool GetMouseButtonUp();
     static Vector3 GetMousePosition();  // (x, y, 0) while pressed, held or released; else zero
     static bool IsPointerOverWorldObject();
-    // How IsPointerOverWorldObject asks the UI event system whether the pointer is over UI; with no
-    // hook set, nothing is UI.
+    // Replaces how IsPointerOverWorldObject tells whether the pointer is over UI; with no hook set it
+    // asks the current UI event system (no event system: nothing is UI).
     static void SetPointerOverUIQuery(std::function<bool()> query);
 
     // Drag values of the current or last press. A drag time of 0 gives a velocity of 0.

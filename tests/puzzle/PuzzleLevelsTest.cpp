@@ -56,6 +56,23 @@ TEST_F(ShippedLevels, EveryLevelIsSolvedByTapsAndFinishes) {
     EXPECT_GE(played, 12);
 }
 
+// A stray tap mounts the ship's deck before the cabin and mast are on it: the autoplayer must follow
+// one plan out of that (deck off, cabin and mast on, deck back) instead of re-planning each tap and
+// taking the cabin roof off and on forever.
+TEST_F(ShippedLevels, TheAutoplayerFinishesAfterAStrayTapMountedABlockingPiece) {
+    Game* game = dynamic_cast<Game*>(box->Build("Ship"));
+    ASSERT_NE(game, nullptr);
+    Play();
+    for (const char* name : {"Chimney", "CabinRoof", "Deck"}) {
+        ASSERT_TRUE(Tap(Piece(name))) << name;
+        Seconds(0.6);
+        ASSERT_EQ(Piece(name).pieceState, PieceState::Mounted) << name;
+    }
+    int errors = engine::core::Log::ErrorCount();
+    ASSERT_TRUE(box->PlayToFinish(120)) << "taps made: " << box->autoplayer()->tapsMade();
+    EXPECT_EQ(engine::core::Log::ErrorCount(), errors);
+}
+
 TEST_F(ShippedLevels, EachEndingPlaysAsItsLevelSays) {
     struct Case {
         const char* level;

@@ -6,9 +6,15 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "puzzle/CameraController.h"
 #include "puzzle/ExplodedPuzzleUI.h"
@@ -85,6 +91,42 @@ TEST_F(PuzzleMends, PressesOverTheUINeitherTapNorSpin) {
     float yaw = game.actualPuzzle->transform().localEulerAngles().y;
     Drag(Empty(), 300);
     EXPECT_NEAR(game.actualPuzzle->transform().localEulerAngles().y, yaw, 1e-3f);
+}
+
+// With no hook the UI event system decides: a button drawn over a piece (a balloon, an ad's claim
+// button) takes the press, and the piece under it is not tapped.
+TEST_F(PuzzleMends, AButtonOverAPieceTakesThePressThroughTheEventSystem) {
+    namespace ui = engine::ui;
+    Build();
+    Play();
+    PuzzlePiece& tip = Piece("Tip");
+    std::optional<Vector2> at = PuzzleAutoplayer::TapPoint(tip);
+    ASSERT_TRUE(at);
+    engine::core::Scene& scene = box->scene();
+    ui::EventSystem::Ensure(scene);
+    auto* canvasObject = scene.CreateGameObject("Overlay", nullptr, std::make_unique<ui::RectTransform>());
+    canvasObject->AddComponent<ui::Canvas>();
+    auto* buttonObject =
+        scene.CreateGameObject("Claim", &canvasObject->transform(), std::make_unique<ui::RectTransform>());
+    auto* rect = static_cast<ui::RectTransform*>(&buttonObject->transform());
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetAnchoredPosition(*at);
+    rect->SetSizeDelta({120, 120});
+    buttonObject->AddComponent<ui::Image>();
+    int clicks = 0;
+    buttonObject->AddComponent<ui::Button>()->onClick.Subscribe([&clicks] { ++clicks; });
+    box->Step();
+
+    Release(*at);
+    Seconds(0.4);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tip.pieceState, PieceState::DefaultState);
+    EXPECT_NE(Game::clickedPuzzlePiece.get(), &tip);
+
+    buttonObject->SetActive(false);
+    Release(*at);
+    Seconds(0.4);
+    EXPECT_EQ(tip.pieceState, PieceState::Mounted);
 }
 
 TEST_F(PuzzleMends, SpinningFallsBackTo326DpiAndKeepsTheObjectUpright) {
