@@ -12,41 +12,29 @@ namespace pw::app {
 
 namespace {
 
-const char* kCipherUsage =
+const CommandUsage kUsage{
+    "cipher",
     "usage: piecewise cipher encrypt TEXT [--assets DIR]\n"
     "       piecewise cipher decrypt TEXT [--assets DIR]\n"
     "\n"
     "Enciphers TEXT (Triple DES keyed by the MD5 of the pass phrase, printed in Base64), or deciphers\n"
     "such a text (exit 1 with an error when it is not one). The pass phrase is the \"passPhrase\" of\n"
-    "the asset CipherSettings.json. '--' ends the options.\n";
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "piecewise cipher: %s\n%s", error.c_str(), kCipherUsage);
-    return 2;
-}
+    "the asset CipherSettings.json. '--' ends the options.\n"};
 
 int Run(int argc, char** argv) {
     std::vector<std::string> args;
     std::string assets;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (optionsEnded || a.rfind("--", 0) != 0) {
-            args.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "--help") {
-            std::fputs(kCipherUsage, stdout);
-            return 0;
-        } else if (a == "--assets") {
-            if (i + 1 >= argc) return Usage("--assets needs a folder");
-            assets = argv[++i];
-        } else {
-            return Usage("unknown option '" + a + "'");
-        }
-    }
+    auto status =
+        ReadCommandWords(argc, argv, kUsage, args, [&](const std::string& a, const OptionValue& value) {
+            if (a != "--assets") return "unknown option '" + a + "'";
+            const char* folder = value();
+            if (!folder) return std::string("--assets needs a folder");
+            assets = folder;
+            return std::string();
+        });
+    if (status) return *status;
     if (args.size() != 2 || (args[0] != "encrypt" && args[0] != "decrypt"))
-        return Usage("say encrypt or decrypt, then the text");
+        return kUsage.Error("say encrypt or decrypt, then the text");
     engine::core::Assets::SetRoot(assets.empty() ? DefaultAssetsDir() : assets);
     auto result =
         args[0] == "encrypt" ? Tandrel::Helper::Encrypt(args[1]) : Tandrel::Helper::Decrypt(args[1]);

@@ -17,7 +17,8 @@ namespace {
 using engine::store::Store;
 using engine::store::StoreValue;
 
-const char* kPrefsUsage =
+const CommandUsage kUsage{
+    "prefs",
     "usage: piecewise prefs list [--store PATH]\n"
     "       piecewise prefs get KEY [--store PATH]\n"
     "       piecewise prefs set KEY VALUE [--int|--float|--text] [--store PATH]\n"
@@ -29,12 +30,7 @@ const char* kPrefsUsage =
     "  set       stores VALUE under KEY: as an int when it reads as an integer, else as a float when it\n"
     "            reads as a number, else as text; --int, --float or --text force the type\n"
     "  delete    removes KEY (exit 1 when there is none)\n"
-    "  --        ends the options (for a VALUE that begins with --)\n";
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "piecewise prefs: %s\n%s", error.c_str(), kPrefsUsage);
-    return 2;
-}
+    "  --        ends the options (for a VALUE that begins with --)\n"};
 
 const char* TypeName(const StoreValue& v) {
     if (std::holds_alternative<int64_t>(v)) return "int";
@@ -66,43 +62,39 @@ int Run(int argc, char** argv) {
     Options options;
     std::vector<std::string> args;
     std::string forced;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (optionsEnded || a.rfind("--", 0) != 0) {
-            args.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "--help") {
-            std::fputs(kPrefsUsage, stdout);
-            return 0;
-        } else if (a == "--store") {
-            if (i + 1 >= argc) return Usage("--store needs a path");
-            options.store = argv[++i];
-        } else if (a == "--int" || a == "--float" || a == "--text") {
-            if (!forced.empty() && forced != a) return Usage("give one of --int, --float and --text");
-            forced = a;
-        } else {
-            return Usage("unknown option '" + a + "'");
-        }
-    }
-    if (args.empty()) return Usage("say what to do: list, get, set or delete");
+    auto status =
+        ReadCommandWords(argc, argv, kUsage, args, [&](const std::string& a, const OptionValue& value) {
+            if (a == "--store") {
+                const char* path = value();
+                if (!path) return std::string("--store needs a path");
+                options.store = path;
+            } else if (a == "--int" || a == "--float" || a == "--text") {
+                if (!forced.empty() && forced != a)
+                    return std::string("give one of --int, --float and --text");
+                forced = a;
+            } else {
+                return "unknown option '" + a + "'";
+            }
+            return std::string();
+        });
+    if (status) return *status;
+    if (args.empty()) return kUsage.Error("say what to do: list, get, set or delete");
     const std::string& verb = args[0];
     size_t want = verb == "list" ? 1 : verb == "set" ? 3 : (verb == "get" || verb == "delete") ? 2 : 0;
-    if (want == 0) return Usage("unknown action '" + verb + "'");
-    if (args.size() != want) return Usage("wrong number of arguments for '" + verb + "'");
-    if (!forced.empty() && verb != "set") return Usage(forced + " goes with set only");
+    if (want == 0) return kUsage.Error("unknown action '" + verb + "'");
+    if (args.size() != want) return kUsage.Error("wrong number of arguments for '" + verb + "'");
+    if (!forced.empty() && verb != "set") return kUsage.Error(forced + " goes with set only");
 
     std::optional<StoreValue> value;
     if (verb == "set") {
         const std::string& text = args[2];
         if (forced == "--int") {
             auto i = AsInt(text);
-            if (!i) return Usage("'" + text + "' is not an integer");
+            if (!i) return kUsage.Error("'" + text + "' is not an integer");
             value = *i;
         } else if (forced == "--float") {
             auto f = AsFloat(text);
-            if (!f) return Usage("'" + text + "' is not a number");
+            if (!f) return kUsage.Error("'" + text + "' is not a number");
             value = *f;
         } else if (forced == "--text") {
             value = text;

@@ -21,17 +21,13 @@ namespace {
 using Tandrel::Utility::GenericUtilities::SaveManager;
 using Tandrel::Utility::GenericUtilities::SaveSystemSerializer;
 
-const char* kSaveUsage =
+const CommandUsage kUsage{
+    "save",
     "usage: piecewise save show [--store PATH]\n"
     "\n"
     "Loads every save class from the store (default: $XDG_DATA_HOME/piecewise/prefs.sqlite) as the game\n"
     "does at start, and prints for each one 'NAME: TEXT', the save text the game would write now, after\n"
-    "'NAME: error: ...' when its stored text cannot be read. Exit 1 when one cannot be read or written.\n";
-
-int Usage(const std::string& error) {
-    std::fprintf(stderr, "piecewise save: %s\n%s", error.c_str(), kSaveUsage);
-    return 2;
-}
+    "'NAME: error: ...' when its stored text cannot be read. Exit 1 when one cannot be read or written.\n"};
 
 int Run(int argc, char** argv) {
     Options options;
@@ -39,20 +35,20 @@ int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help") {
-            std::fputs(kSaveUsage, stdout);
+            std::fputs(kUsage.text, stdout);
             return 0;
         } else if (a == "--store") {
-            if (i + 1 >= argc) return Usage("--store needs a path");
+            if (i + 1 >= argc) return kUsage.Error("--store needs a path");
             options.store = argv[++i];
         } else if (a.rfind("--", 0) == 0) {
-            return Usage("unknown option '" + a + "'");
+            return kUsage.Error("unknown option '" + a + "'");
         } else if (verb.empty()) {
             verb = a;
         } else {
-            return Usage("unexpected argument '" + a + "'");
+            return kUsage.Error("unexpected argument '" + a + "'");
         }
     }
-    if (verb != "show") return Usage(verb.empty() ? "say show" : "unknown action '" + verb + "'");
+    if (verb != "show") return kUsage.Error(verb.empty() ? "say show" : "unknown action '" + verb + "'");
 
     engine::core::Assets::SetRoot(DefaultAssetsDir());
     RegisterAllTypes();
