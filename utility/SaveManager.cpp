@@ -111,6 +111,21 @@ void ZeroValue(const pw::engine::core::TypeDesc& d, void* p) {
     }
 }
 
+// Runs `each` on every save class (over a copy of the list, which a handler may change); the
+// outcome fails when one did, with their error lines joined one a line.
+SaveOutcome EachClass(SaveOutcome (*each)(const pw::engine::core::TypeDesc&)) {
+    SaveOutcome all;
+    std::vector<const pw::engine::core::TypeDesc*> list = classList();
+    for (const pw::engine::core::TypeDesc* d : list) {
+        SaveOutcome one = each(*d);
+        if (!one.ok) {
+            all.ok = false;
+            all.error += (all.error.empty() ? "" : "\n") + one.error;
+        }
+    }
+    return all;
+}
+
 // Copies an unreadable stored text under the side key; false when the store refused.
 bool KeepAside(Store& store, const std::string& key, const std::string& text) {
     std::string side = SaveManager::UnreadableKey(key);
@@ -217,15 +232,7 @@ SaveOutcome SaveManager::LoadAllClasses() {
         Log::Info("Could not find any class with SaveDefinitionClass attribute.");
         return {};
     }
-    SaveOutcome all;
-    std::vector<const TypeDesc*> list = classList();
-    for (const TypeDesc* d : list) {
-        SaveOutcome one = LoadClass(*d);
-        if (!one.ok) {
-            all.ok = false;
-            all.error += (all.error.empty() ? "" : "\n") + one.error;
-        }
-    }
+    SaveOutcome all = EachClass(LoadClass);
     if (all.ok && OnAllSaveClassesLoaded.HasListeners()) OnAllSaveClassesLoaded.Raise();
     return all;
 }
@@ -261,15 +268,7 @@ SaveOutcome SaveManager::SaveAllClasses() {
         Log::Info("Could not find any class with SaveDefinitionClass attribute.");
         return {};
     }
-    SaveOutcome all;
-    std::vector<const TypeDesc*> list = classList();
-    for (const TypeDesc* d : list) {
-        SaveOutcome one = SaveClass(*d);
-        if (!one.ok) {
-            all.ok = false;
-            all.error += (all.error.empty() ? "" : "\n") + one.error;
-        }
-    }
+    SaveOutcome all = EachClass(SaveClass);
     if (all.ok && OnAllSaveClassesSaved.HasListeners()) OnAllSaveClassesSaved.Raise();
     return all;
 }
@@ -287,15 +286,7 @@ SaveOutcome SaveManager::DeleteSaveClass(const TypeDesc& saveClassType) {
 }
 
 SaveOutcome SaveManager::DeleteAllSaveClasses() {
-    SaveOutcome all;
-    std::vector<const TypeDesc*> list = classList();
-    for (const TypeDesc* d : list) {
-        SaveOutcome one = DeleteSaveClass(*d);
-        if (!one.ok) {
-            all.ok = false;
-            all.error += (all.error.empty() ? "" : "\n") + one.error;
-        }
-    }
+    SaveOutcome all = EachClass(DeleteSaveClass);
     if (IsShowDebugLog && all.ok) Log::Info("All save classes have been deleted successfully.");
     if (OnAllSaveClassesDeleted.HasListeners()) OnAllSaveClassesDeleted.Raise();
     return all;
