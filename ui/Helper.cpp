@@ -5,9 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
-namespace Tandrel {
+namespace Tandrel::Helper {
 
-bool Helper::IsPointerOverUIObject() {
+bool IsPointerOverUIObject() {
     using namespace pw::engine;
     ui::EventSystem* es = ui::EventSystem::current();
     if (!es) return false;
@@ -17,4 +17,4 @@ bool Helper::IsPointerOverUIObject() {
     return !results.empty();
 }
 
-}  // namespace Tandrel
+}  // namespace Tandrel::Helper

@@ -1,13 +1,10 @@
 // Small static helpers of the game.
 #pragma once
 
-namespace Tandrel {
+namespace Tandrel::Helper {
 
-class Helper {
-public:
-    // True when a UI ray cast at the current pointer position, through the current event system,
-    // hits at least one UI element.
-    static bool IsPointerOverUIObject();
-};
+// True when a UI ray cast at the current pointer position, through the current event system,
+// hits at least one UI element.
+bool IsPointerOverUIObject();
 
-}  // namespace Tandrel
+}  // namespace Tandrel::Helper
