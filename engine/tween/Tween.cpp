@@ -29,23 +29,6 @@ Record* Controllable(TweenId id, const char* call) {
     return r;
 }
 
-template <class T>
-Value4 Pack(T v) {
-    Value4 o;
-    if constexpr (std::is_same_v<T, float>) {
-        o.v[0] = v;
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        o.v[0] = v.x, o.v[1] = v.y;
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z;
-    } else if constexpr (std::is_same_v<T, Color>) {
-        o.v[0] = v.r, o.v[1] = v.g, o.v[2] = v.b, o.v[3] = v.a;
-    } else {
-        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z, o.v[3] = v.w;
-    }
-    return o;
-}
-
 template <class A, class T>
 Tween Make(A access, T end, float duration) {
     TweenManager& m = TweenManager::Instance();

@@ -174,37 +174,6 @@ constexpr int Components() {
     return 4;
 }
 
-template <class T>
-Value4 Pack(T v) {
-    Value4 o;
-    if constexpr (std::is_same_v<T, float>) {
-        o.v[0] = v;
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        o.v[0] = v.x, o.v[1] = v.y;
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z;
-    } else if constexpr (std::is_same_v<T, Color>) {
-        o.v[0] = v.r, o.v[1] = v.g, o.v[2] = v.b, o.v[3] = v.a;
-    } else {
-        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z, o.v[3] = v.w;
-    }
-    return o;
-}
-
-template <class T>
-T Unpack(const Value4& o) {
-    if constexpr (std::is_same_v<T, float>)
-        return o.v[0];
-    else if constexpr (std::is_same_v<T, Vector2>)
-        return {o.v[0], o.v[1]};
-    else if constexpr (std::is_same_v<T, Vector3>)
-        return {o.v[0], o.v[1], o.v[2]};
-    else if constexpr (std::is_same_v<T, Color>)
-        return {o.v[0], o.v[1], o.v[2], o.v[3]};
-    else
-        return Quaternion{o.v[0], o.v[1], o.v[2], o.v[3]};
-}
-
 Quaternion Power(Quaternion q, int64_t k) {
     Quaternion r = Quaternion::identity();
     for (int64_t i = 0; i < k && i < 4096; ++i) r = (q * r).Normalized();

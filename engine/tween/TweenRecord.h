@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,38 @@ using Accessor = std::variant<std::monostate, Access<float>, Access<Vector2>, Ac
 struct Value4 {
     float v[4] = {0, 0, 0, 0};
 };
+
+// A value into its four floats, and back.
+template <class T>
+Value4 Pack(T v) {
+    Value4 o;
+    if constexpr (std::is_same_v<T, float>) {
+        o.v[0] = v;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        o.v[0] = v.x, o.v[1] = v.y;
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        o.v[0] = v.r, o.v[1] = v.g, o.v[2] = v.b, o.v[3] = v.a;
+    } else {
+        o.v[0] = v.x, o.v[1] = v.y, o.v[2] = v.z, o.v[3] = v.w;
+    }
+    return o;
+}
+
+template <class T>
+T Unpack(const Value4& o) {
+    if constexpr (std::is_same_v<T, float>)
+        return o.v[0];
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return {o.v[0], o.v[1]};
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return {o.v[0], o.v[1], o.v[2]};
+    else if constexpr (std::is_same_v<T, Color>)
+        return {o.v[0], o.v[1], o.v[2], o.v[3]};
+    else
+        return Quaternion{o.v[0], o.v[1], o.v[2], o.v[3]};
+}
 
 struct TweenManager::Item {
     double start = 0;   // seconds into the sequence
