@@ -1,5 +1,7 @@
 #include "marketing/core/Analytics/AnalyticsCacher.h"
 
+#include <tuple>
+
 #include "marketing/core/SDKLog.h"
 
 namespace Tandrel::MarketingSDK::Core::Analytics {
@@ -15,6 +17,14 @@ void AnalyticsCacher::AddMethodToCache(const std::string& methodName,
     _cacheDataList.push_back(CacheData{methodName, std::move(call)});
 }
 
+template <class... Params, class... Args>
+void AnalyticsCacher::Record(const char* methodName, void (IAnalyticsManager::*method)(Params...),
+                             const Args&... args) {
+    AddMethodToCache(methodName, [method, kept = std::tuple<Args...>(args...)](AnalyticsPlatformBase& a) {
+        std::apply([&](const Args&... values) { (a.*method)(values...); }, kept);
+    });
+}
+
 void AnalyticsCacher::ApplyCachedDataToPlatform(AnalyticsPlatformBase& platform) {
     SDKLog::Info("Applying cached data to analytics platform : " + platform.PlatformID() + " with " +
                      std::to_string(_cacheDataList.size()) + " records.",
@@ -25,19 +35,16 @@ void AnalyticsCacher::ApplyCachedDataToPlatform(AnalyticsPlatformBase& platform)
 }
 
 void AnalyticsCacher::SetUserProperty(const std::string& name, const std::string& value) {
-    AddMethodToCache("SetUserProperty",
-                     [name, value](AnalyticsPlatformBase& a) { a.SetUserProperty(name, value); });
+    Record("SetUserProperty", &IAnalyticsManager::SetUserProperty, name, value);
 }
 
 void AnalyticsCacher::LogGenericEvent(const std::string& key) {
-    AddMethodToCache("LogGenericEvent", [key](AnalyticsPlatformBase& a) { a.LogGenericEvent(key); });
+    Record("LogGenericEvent", &IAnalyticsManager::LogGenericEvent, key);
 }
 
 void AnalyticsCacher::LogGenericEventWithParams(const std::string& key,
                                                 const AnalyticsParameters& parameters) {
-    AddMethodToCache("LogGenericEventWithParams", [key, parameters](AnalyticsPlatformBase& a) {
-        a.LogGenericEventWithParams(key, parameters);
-    });
+    Record("LogGenericEventWithParams", &IAnalyticsManager::LogGenericEventWithParams, key, parameters);
 }
 
 void AnalyticsCacher::LogLevelEvent(int levelProgressIndex, const std::string& levelID, LevelStatus status,
@@ -50,131 +57,91 @@ void AnalyticsCacher::LogLevelEvent(int levelProgressIndex, const std::string& l
 }
 
 void AnalyticsCacher::LogBannerAdLoadRequestedEvent(P platform, P unit) {
-    AddMethodToCache("LogBannerAdLoadRequestedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogBannerAdLoadRequestedEvent(p, u);
-                     });
+    Record("LogBannerAdLoadRequestedEvent", &IAnalyticsManager::LogBannerAdLoadRequestedEvent, platform,
+           unit);
 }
 
 void AnalyticsCacher::LogBannerAdLoadedEvent(P platform, P unit) {
-    AddMethodToCache("LogBannerAdLoadedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogBannerAdLoadedEvent(p, u);
-                     });
+    Record("LogBannerAdLoadedEvent", &IAnalyticsManager::LogBannerAdLoadedEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogBannerAdShownEvent(P platform, P unit) {
-    AddMethodToCache("LogBannerAdShownEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogBannerAdShownEvent(p, u);
-                     });
+    Record("LogBannerAdShownEvent", &IAnalyticsManager::LogBannerAdShownEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogBannerAdClickedEvent(P platform, P unit) {
-    AddMethodToCache("LogBannerAdClickedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogBannerAdClickedEvent(p, u);
-                     });
+    Record("LogBannerAdClickedEvent", &IAnalyticsManager::LogBannerAdClickedEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogBannerAdImpressionEvent(P platform, P unit, const Ads::AdInfo& info) {
-    AddMethodToCache("LogBannerAdImpressionEvent",
-                     [p = std::string(platform), u = std::string(unit), info](AnalyticsPlatformBase& a) {
-                         a.LogBannerAdImpressionEvent(p, u, info);
-                     });
+    Record("LogBannerAdImpressionEvent", &IAnalyticsManager::LogBannerAdImpressionEvent, platform, unit,
+           info);
 }
 
 void AnalyticsCacher::LogInterstitialAdLoadRequestedEvent(P platform, P unit) {
-    AddMethodToCache("LogInterstitialAdLoadRequestedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdLoadRequestedEvent(p, u);
-                     });
+    Record("LogInterstitialAdLoadRequestedEvent", &IAnalyticsManager::LogInterstitialAdLoadRequestedEvent,
+           platform, unit);
 }
 
 void AnalyticsCacher::LogInterstitialAdLoadedEvent(P platform, P unit) {
-    AddMethodToCache("LogInterstitialAdLoadedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdLoadedEvent(p, u);
-                     });
+    Record("LogInterstitialAdLoadedEvent", &IAnalyticsManager::LogInterstitialAdLoadedEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogInterstitialAdShownEvent(P platform, P unit) {
-    AddMethodToCache("LogInterstitialAdShownEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdShownEvent(p, u);
-                     });
+    Record("LogInterstitialAdShownEvent", &IAnalyticsManager::LogInterstitialAdShownEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogInterstitialAdShowFailedEvent(P platform, P unit, Ads::AdFailReason reason) {
-    AddMethodToCache("LogInterstitialAdShowFailedEvent",
-                     [p = std::string(platform), u = std::string(unit), reason](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdShowFailedEvent(p, u, reason);
-                     });
+    Record("LogInterstitialAdShowFailedEvent", &IAnalyticsManager::LogInterstitialAdShowFailedEvent, platform,
+           unit, reason);
 }
 
 void AnalyticsCacher::LogInterstitialAdClickedEvent(P platform, P unit) {
-    AddMethodToCache("LogInterstitialAdClickedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdClickedEvent(p, u);
-                     });
+    Record("LogInterstitialAdClickedEvent", &IAnalyticsManager::LogInterstitialAdClickedEvent, platform,
+           unit);
 }
 
 void AnalyticsCacher::LogInterstitialMissedOpportunityEvent(P platform, P unit) {
-    AddMethodToCache("LogInterstitialMissedOpportunityEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialMissedOpportunityEvent(p, u);
-                     });
+    Record("LogInterstitialMissedOpportunityEvent", &IAnalyticsManager::LogInterstitialMissedOpportunityEvent,
+           platform, unit);
 }
 
 void AnalyticsCacher::LogInterstitialAdImpressionEvent(P platform, P unit, const Ads::AdInfo& info) {
-    AddMethodToCache("LogInterstitialAdImpressionEvent",
-                     [p = std::string(platform), u = std::string(unit), info](AnalyticsPlatformBase& a) {
-                         a.LogInterstitialAdImpressionEvent(p, u, info);
-                     });
+    Record("LogInterstitialAdImpressionEvent", &IAnalyticsManager::LogInterstitialAdImpressionEvent, platform,
+           unit, info);
 }
 
 void AnalyticsCacher::LogRewardedAdLoadRequestedEvent(P platform, P unit) {
-    AddMethodToCache("LogRewardedAdLoadRequestedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogRewardedAdLoadRequestedEvent(p, u);
-                     });
+    Record("LogRewardedAdLoadRequestedEvent", &IAnalyticsManager::LogRewardedAdLoadRequestedEvent, platform,
+           unit);
 }
 
 void AnalyticsCacher::LogRewardedAdLoadedEvent(P platform, P unit) {
-    AddMethodToCache("LogRewardedAdLoadedEvent",
-                     [p = std::string(platform), u = std::string(unit)](AnalyticsPlatformBase& a) {
-                         a.LogRewardedAdLoadedEvent(p, u);
-                     });
+    Record("LogRewardedAdLoadedEvent", &IAnalyticsManager::LogRewardedAdLoadedEvent, platform, unit);
 }
 
 void AnalyticsCacher::LogRewardedAdShownEvent(P platform, P unit, P origin) {
-    AddMethodToCache("LogRewardedAdShownEvent",
-                     [p = std::string(platform), u = std::string(unit), o = std::string(origin)](
-                         AnalyticsPlatformBase& a) { a.LogRewardedAdShownEvent(p, u, o); });
+    Record("LogRewardedAdShownEvent", &IAnalyticsManager::LogRewardedAdShownEvent, platform, unit, origin);
 }
 
 void AnalyticsCacher::LogRewardedAdShowFailedEvent(P platform, P unit, P origin, Ads::AdFailReason reason) {
-    AddMethodToCache("LogRewardedAdShowFailedEvent",
-                     [p = std::string(platform), u = std::string(unit), o = std::string(origin),
-                      reason](AnalyticsPlatformBase& a) { a.LogRewardedAdShowFailedEvent(p, u, o, reason); });
+    Record("LogRewardedAdShowFailedEvent", &IAnalyticsManager::LogRewardedAdShowFailedEvent, platform, unit,
+           origin, reason);
 }
 
 void AnalyticsCacher::LogRewardedAdRewardEarnedEvent(P platform, P unit, P origin) {
-    AddMethodToCache("LogRewardedAdRewardEarnedEvent",
-                     [p = std::string(platform), u = std::string(unit), o = std::string(origin)](
-                         AnalyticsPlatformBase& a) { a.LogRewardedAdRewardEarnedEvent(p, u, o); });
+    Record("LogRewardedAdRewardEarnedEvent", &IAnalyticsManager::LogRewardedAdRewardEarnedEvent, platform,
+           unit, origin);
 }
 
 void AnalyticsCacher::LogRewardedMissedOpportunityEvent(P platform, P unit, P origin) {
-    AddMethodToCache("LogRewardedMissedOpportunityEvent",
-                     [p = std::string(platform), u = std::string(unit), o = std::string(origin)](
-                         AnalyticsPlatformBase& a) { a.LogRewardedMissedOpportunityEvent(p, u, o); });
+    Record("LogRewardedMissedOpportunityEvent", &IAnalyticsManager::LogRewardedMissedOpportunityEvent,
+           platform, unit, origin);
 }
 
 void AnalyticsCacher::LogRewardedAdImpressionEvent(P platform, P unit, P origin, const Ads::AdInfo& info) {
-    AddMethodToCache("LogRewardedAdImpressionEvent",
-                     [p = std::string(platform), u = std::string(unit), o = std::string(origin),
-                      info](AnalyticsPlatformBase& a) { a.LogRewardedAdImpressionEvent(p, u, o, info); });
+    Record("LogRewardedAdImpressionEvent", &IAnalyticsManager::LogRewardedAdImpressionEvent, platform, unit,
+           origin, info);
 }
 
 }  // namespace Tandrel::MarketingSDK::Core::Analytics

@@ -60,6 +60,9 @@ protected:
 
 private:
     void AddMethodToCache(const std::string& methodName, std::function<void(AnalyticsPlatformBase&)> call);
+    // Records `method` with copies of `args`, to be called on the adapter with them later.
+    template <class... Params, class... Args>
+    void Record(const char* methodName, void (IAnalyticsManager::*method)(Params...), const Args&... args);
     std::string platformId_ = "AnalyticsCacher";
     std::vector<CacheData> _cacheDataList;
 };
