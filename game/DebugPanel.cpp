@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptPlayer.h"
+#include "engine/render/DebugOverlay.h"
 
 using namespace pw::engine::core;
 using pw::engine::input::Input;
@@ -40,6 +41,8 @@ void DebugPanel::Update() {
 void DebugPanel::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
+    // The panel's face is the renderer's debug overlay (frame rate, frame time, draw calls).
+    pw::engine::render::DebugOverlay::SetShown(visible);
     Trace::Record("panel", TraceFields{{"name", "DebugPanel"}, {"event", visible ? "shown" : "hidden"}});
     OnVisibilityChanged.Raise(visible);
 }

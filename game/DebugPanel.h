@@ -1,6 +1,6 @@
 // The in-game debug panel: shown and hidden with a key (Backquote, or F1) or from a script's
 // "debug show|hide"; it reports each change through OnVisibilityChanged (the game manager freezes
-// game time while it is open) and records "panel" {"name": "DebugPanel", "event": "shown"|"hidden"}.
+// game time while it is open), shows the renderer's debug overlay while open, and records "panel" {"name": "DebugPanel", "event": "shown"|"hidden"}.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
