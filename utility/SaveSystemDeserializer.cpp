@@ -367,32 +367,34 @@ private:
     }
 };
 
+// Parses `text` and reads its root with `read`; a text that does not parse fails as not readable.
+template <class Read>
+SaveReadResult ReadText(const std::string& text, Read read) {
+    SaveReadResult r;
+    auto root = SaveJsonReader::Parse(text, r.error);
+    if (!root) {
+        r.ok = false;
+        r.error = "the text is not readable: " + r.error;
+        return r;
+    }
+    r.ok = read(*root, r.error);
+    return r;
+}
+
 }  // namespace
 
 SaveReadResult SaveSystemDeserializer::Deserialize(const std::string& jsonString,
                                                    const TypeDesc& saveClassType) {
-    SaveReadResult r;
-    auto root = SaveJsonReader::Parse(jsonString, r.error);
-    if (!root) {
-        r.ok = false;
-        r.error = "the text is not readable: " + r.error;
-        return r;
-    }
-    r.ok = DeserializeObject(*root, saveClassType, nullptr, true, r.error);
-    return r;
+    return ReadText(jsonString, [&](const SaveJsonNode& root, std::string& error) {
+        return DeserializeObject(root, saveClassType, nullptr, true, error);
+    });
 }
 
 SaveReadResult SaveSystemDeserializer::Deserialize(const std::string& jsonString, const TypeDesc& targetType,
                                                    void* target) {
-    SaveReadResult r;
-    auto root = SaveJsonReader::Parse(jsonString, r.error);
-    if (!root) {
-        r.ok = false;
-        r.error = "the text is not readable: " + r.error;
-        return r;
-    }
-    r.ok = Deserialize(*root, targetType, target, r.error) != Conversion::Failed;
-    return r;
+    return ReadText(jsonString, [&](const SaveJsonNode& root, std::string& error) {
+        return Deserialize(root, targetType, target, error) != Conversion::Failed;
+    });
 }
 
 SaveSystemDeserializer::Conversion SaveSystemDeserializer::Deserialize(const SaveJsonNode& node,
