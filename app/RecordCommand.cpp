@@ -42,7 +42,6 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Sprite.h"
 #include "recording/CreativeVideoRecording.h"
-#include "recording/RecordingTypes.h"
 
 extern char** environ;
 
@@ -306,7 +305,6 @@ int Record(const RecordOptions& o) {
     core::Assets::SetRoot(g.assets.empty() ? DefaultAssetsDir() : g.assets);
     core::Random::Seed(g.seed);
     RegisterAllTypes();
-    Tandrel::Creative::VideoRecording::RegisterRecordingTypes();
     CreativeVideoRecording::ResetStatics();
     core::Screen::Set(g.width, g.height, core::Screen::dpi());
 

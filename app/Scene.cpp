@@ -15,6 +15,7 @@
 #include "ui/GameUIBuilder.h"
 #include "ui/GameUITypes.h"
 #include "puzzle/PuzzleTypes.h"
+#include "recording/RecordingTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
 #include "widgets/WidgetTypes.h"
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
     RegisterPuzzleTypes();
     RegisterGameUITypes();
     Tandrel::UI::Widgets::RegisterWidgetTypes();
+    Tandrel::Creative::VideoRecording::RegisterRecordingTypes();
 }
 
 }  // namespace pw::app

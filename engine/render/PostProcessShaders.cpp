@@ -85,7 +85,7 @@ void main() {
     vec3 sum = texture(_MainTex, vUv).rgb;
     float wsum = 1.0;
     if (coc > 0.5) {
-        const int N = 24;
+        const int N = 16;
         for (int i = 0; i < N; ++i) {
             float a = float(i) * 2.39996;
             float r = sqrt((float(i) + 0.5) / float(N)) * coc;
@@ -115,6 +115,10 @@ void main() {
     vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
     vec2 vel = (vUv - prevUv) * uShutter;
     float len = length(vel);
+    if (len * max(1.0 / uTexel.x, 1.0 / uTexel.y) < 0.5) {  // under half a pixel: nothing to smear
+        fragColor = vec4(texture(_MainTex, vUv).rgb, 1.0);
+        return;
+    }
     if (len > 0.08) vel *= 0.08 / len;
     vec3 sum = vec3(0.0);
     int n = max(uSamples, 2);
