@@ -85,7 +85,8 @@ bool Autoplayer::HandlePanels(double now) {
         if (Decide("review", 0.5f) && Press("ReviewSubmitButton", "rate")) return true;
         return Press("ReviewNotNowButton", "rate");
     }
-    // Test ad screens.
+    // Test ad screens: a fresh choice each time the rewarded screen comes up.
+    if (!Visible("DummyRewardedAdClaimButton") && decisionKey_ == "rewarded") decisionKey_.clear();
     if (Visible("DummyRewardedAdClaimButton")) {
         if (Decide("rewarded", 0.85f)) return Press("DummyRewardedAdClaimButton", "claim reward");
         return Press("DummyRewardedAdCloseButton", "close rewarded");
@@ -102,9 +103,15 @@ bool Autoplayer::HandlePanels(double now) {
     }
     toggledVibration_ = false;
     // Special-level offer.
+    bool offerShown = false;
+    for (const Choice& c : kOffers) offerShown = offerShown || Visible(c.yes) || Visible(c.no);
+    if (!offerShown) offerChoice_ = -1;
     for (const Choice& c : kOffers) {
         if (!Visible(c.yes) && !Visible(c.no)) continue;
-        if (Decide(std::string("offer:") + c.yes, 0.55f)) {
+        // Offers are taken and declined in turn, the first one taken, so every run of a few levels
+        // plays its special level and a long run walks both paths.
+        if (offerChoice_ < 0) offerChoice_ = offersSeen_++ % 2 == 0 ? 1 : 0;
+        if (offerChoice_ == 1) {
             if (Press(c.yes, "accept offer")) {
                 nextAt_ = now + 2.5;  // without an ad the offer stays: try again later
                 return true;

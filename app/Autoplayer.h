@@ -1,7 +1,8 @@
 // The player stand-in of --autoplay: presses what a player would press on every panel and test ad
 // screen, starts each level with a tap, lets the puzzle autoplayer solve it, and stops the run after
-// the asked number of finished levels. Choices (take the balloon, accept an offer, claim a reward,
-// open the settings) are drawn from the run's seeded random numbers, so a long run walks every path.
+// the asked number of finished levels. Choices (take the balloon, claim a reward, open the settings,
+// rate) are drawn from the run's seeded random numbers and special offers are taken and declined in
+// turn, so a long run walks every path.
 // Every press goes through the normal input path (a touch down, then up a frame later).
 #pragma once
 #include <cstdint>
@@ -48,6 +49,8 @@ private:
     std::string decisionKey_;   // the screen a decision was made for
     bool decision_ = false;
     bool toggledVibration_ = false;
+    int offersSeen_ = 0;
+    int offerChoice_ = -1;          // for the offer on screen: 1 take, 0 decline, -1 none yet
     double doneSeenAt_ = -1;
     engine::core::Subscription finishedSub_ = 0;
 };
