@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -43,6 +44,21 @@ bool SaveScreenshot(render::Renderer& renderer, const std::string& path) {
     return true;
 }
 
+// Logs the frame rate of a window run, leaving out the first second of start-up frames.
+void ReportFrameRate(std::vector<double> frameMs, int width, int height) {
+    size_t skip = std::min<size_t>(60, frameMs.size() / 4);
+    frameMs.erase(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(skip));
+    if (frameMs.empty()) return;
+    double total = 0;
+    for (double ms : frameMs) total += ms;
+    std::sort(frameMs.begin(), frameMs.end());
+    char line[160];
+    std::snprintf(line, sizeof line, "Window frames at %dx%d: %.1f fps over %zu frames, median frame %.1f ms",
+                  width, height, 1000.0 * static_cast<double>(frameMs.size()) / total, frameMs.size(),
+                  frameMs[frameMs.size() / 2]);
+    Log::Info(line);
+}
+
 bool ShotDue(const Options& o) {
     return !o.screenshot.empty() && Time::timeAsDouble() + 1e-9 >= o.screenshotAt;
 }
@@ -86,8 +102,9 @@ int RunHeadless(Engine& engine, const Options& options) {
 
 int RunWindow(Engine& engine, const Options& options) {
     std::string error;
-    auto window =
-        engine::platform::Window::Open("Piecewise", options.width, options.height, &engine.scene(), error);
+    // The frame is the window's own framebuffer, drawn unscaled; a screenshot keeps the asked size.
+    auto window = engine::platform::Window::Open("Piecewise", options.width, options.height, &engine.scene(),
+                                                 error, options.screenshot.empty());
     if (!window) {
         std::fprintf(stderr,
                      "piecewise: %s. Run with --headless to play without a window, or check the display.\n",
@@ -104,6 +121,7 @@ int RunWindow(Engine& engine, const Options& options) {
     render::DemoScene demo;
     auto last = std::chrono::steady_clock::now();
     bool first = true;
+    std::vector<double> frameMs;  // real time per frame, for the closing report
     while (!Application::QuitRequested()) {
         if (options.frames > 0 && Time::frameCount() >= options.frames) break;
         window->PollEvents();
@@ -111,6 +129,7 @@ int RunWindow(Engine& engine, const Options& options) {
         if (Application::QuitRequested()) break;
         auto now = std::chrono::steady_clock::now();
         double dt = first ? kStep : std::chrono::duration<double>(now - last).count();
+        if (!first) frameMs.push_back(dt * 1000.0);
         first = false;
         last = now;
         if (dt > 0.1) dt = 0.1;  // a stall (dragging the window) does not jump the game
@@ -120,6 +139,7 @@ int RunWindow(Engine& engine, const Options& options) {
         renderer.Present(window->framebufferWidth(), window->framebufferHeight());
         window->SwapBuffers();
     }
+    ReportFrameRate(frameMs, window->framebufferWidth(), window->framebufferHeight());
     return Application::ExitCode();
 }
 

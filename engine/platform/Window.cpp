@@ -84,7 +84,7 @@ Window* Self(GLFWwindow* w) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, int frameHeight,
-                                     core::Scene* scene, std::string& error) {
+                                     core::Scene* scene, std::string& error, bool frameIsFramebuffer) {
     glfwSetErrorCallback(ErrorCallback);
     if (!glfwInit()) {
         error = "could not start the window system (" + g_glfwError + ")";
@@ -129,8 +129,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, i
     win->monitorDpi_ = dpi;
     glfwSetWindowUserPointer(w, win.get());
     glfwGetFramebufferSize(w, &win->fbWidth_, &win->fbHeight_);
-    win->frameScale_ =
-        win->fbHeight_ > 0 ? static_cast<float>(frameHeight) / static_cast<float>(win->fbHeight_) : 1.0f;
+    win->frameScale_ = frameIsFramebuffer || win->fbHeight_ <= 0
+                           ? 1.0f
+                           : static_cast<float>(frameHeight) / static_cast<float>(win->fbHeight_);
     win->frameWidth_ = frameWidth;
     win->frameHeight_ = frameHeight;
     win->UpdateScreen();

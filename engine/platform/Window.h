@@ -1,8 +1,9 @@
 // The desktop window: GLFW with an OpenGL ES 3.0 context made through EGL, vsync, resizing and
 // high-dpi framebuffers. The left mouse button drives touch 0 (Input::SetMouseAsTouch), other
 // buttons, movement and keys are fed to Input; positions are converted to the game's frame pixels
-// (origin bottom left) and core::Screen follows the frame size. Iconify and focus changes go to the
-// scene as pause and focus notifications; closing the window asks the application to quit.
+// (origin bottom left) and core::Screen follows the frame size. The frame is either the window's
+// own framebuffer (drawn with no scaling, the fast way) or a fixed size scaled to fit it. Iconify and focus
+// changes go to the scene as pause and focus notifications; closing the window asks the application to quit.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,10 +18,13 @@ namespace pw::engine::platform {
 
 class Window {
 public:
-    // Opens a window for a frame of `frameWidth` x `frameHeight` pixels, shrunk to fit the monitor
-    // (the frame keeps its size; it is scaled when shown). Null with the reason in `error`.
+    // Opens a window for a frame of `frameWidth` x `frameHeight` pixels, shrunk to fit the monitor.
+    // With `frameIsFramebuffer` the frame is the window's framebuffer and follows its size; else
+    // the frame keeps its size and scale against the window (scaled when shown). Null with the
+    // reason in `error`.
     static std::unique_ptr<Window> Open(const std::string& title, int frameWidth, int frameHeight,
-                                        core::Scene* scene, std::string& error);
+                                        core::Scene* scene, std::string& error,
+                                        bool frameIsFramebuffer = false);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

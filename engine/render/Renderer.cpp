@@ -108,6 +108,14 @@ struct Renderer::Impl {
         int queue;
     };
     std::vector<Item> items;
+    // Shadow casters of this frame, and what the shadow map last drawn shows.
+    struct Caster {
+        MeshRenderer* renderer;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Caster> casters;
+    uint64_t shadowSignature = 0, shadowEpoch = 0;
+    GLuint shadowTexture = 0;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
@@ -208,6 +216,38 @@ void SetLitCommon(Program& p, const Renderer::Impl& s, Vector3 cameraPos, const 
     glActiveTexture(GL_TEXTURE0);
 }
 
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// Renders the casters listed in `s.casters` into the shadow map from the sun.
+void DrawShadowMap(Renderer::Impl& s, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
+    glViewport(0, 0, s.shadowMap.size, s.shadowMap.size);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    s.shadow.Use();
+    s.shadow.SetMat4("uViewProj", s.lightViewProj);
+    for (const Renderer::Impl::Caster& c : s.casters) {
+        GpuMesh* g = GpuMesh::For(*c.mesh);
+        s.shadow.SetMat4("uModel", c.renderer->transform().LocalToWorld());
+        g->Draw();
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 }  // namespace
 
 void Renderer::RenderFrame() {
@@ -249,6 +289,7 @@ void Renderer::RenderFrame() {
     if (RenderSettings::shadows() && sun && s.shadowStrength > 0 && mainCam) {
         math::Bounds casters;
         bool any = false;
+        s.casters.clear();
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->castShadows || !((mainCam->cullingMask >> r->gameObject().layer()) & 1u)) continue;
             Material* m = r->drawnMaterial();
@@ -258,6 +299,8 @@ void Renderer::RenderFrame() {
                 casters = b, any = true;
             else
                 casters.Encapsulate(b);
+            MeshFilter* f = r->filter();
+            if (f && f->mesh()) s.casters.push_back({r, f->mesh()});
         }
         if (any) {
             Vector3 centre = casters.center;
@@ -273,32 +316,24 @@ void Renderer::RenderFrame() {
             Matrix4x4 proj = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.05f, radius * 4.0f);
             s.lightViewProj = proj * view;
             s.shadowMap.Ensure(shadowSize_);
-            glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.fbo);
-            glViewport(0, 0, s.shadowMap.size, s.shadowMap.size);
-            glDisable(GL_SCISSOR_TEST);
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(GL_CW);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
-            s.shadow.Use();
-            s.shadow.SetMat4("uViewProj", s.lightViewProj);
-            for (MeshRenderer* r : MeshRenderer::All()) {
-                if (!r->castShadows || !((mainCam->cullingMask >> r->gameObject().layer()) & 1u)) continue;
-                Material* m = r->drawnMaterial();
-                if (!m || m->blend != BlendMode::Opaque) continue;
-                MeshFilter* f = r->filter();
-                if (!f || !f->mesh()) continue;
-                GpuMesh* g = GpuMesh::For(*f->mesh());
-                s.shadow.SetMat4("uModel", r->transform().LocalToWorld());
-                g->Draw();
-                ++stats_.drawCalls;
+            // The map is drawn again only when the light or a caster changed since the last one.
+            uint64_t signature = kFnvOffset;
+            signature = Fnv(signature, s.lightViewProj.m.data(), sizeof(float) * 16);
+            signature = Fnv(signature, &s.shadowMap.size, sizeof s.shadowMap.size);
+            for (const Impl::Caster& c : s.casters) {
+                const Matrix4x4& model = c.renderer->transform().LocalToWorld();
+                const Mesh* mesh = c.mesh.get();
+                signature = Fnv(signature, &mesh, sizeof mesh);
+                signature = Fnv(signature, &mesh->version, sizeof mesh->version);
+                signature = Fnv(signature, model.m.data(), sizeof(float) * 16);
             }
-            glDisable(GL_POLYGON_OFFSET_FILL);
+            bool current = s.shadowTexture == s.shadowMap.texture && s.shadowEpoch == GlEpoch() &&
+                           s.shadowSignature == signature;
+            s.shadowTexture = s.shadowMap.texture;
+            s.shadowEpoch = GlEpoch();
+            s.shadowSignature = signature;
             s.haveShadows = true;
+            if (!current) DrawShadowMap(s, stats_);
         }
     }
     if (!s.haveShadows) s.shadowMap.Ensure(1);  // a valid texture for the sampler
@@ -616,6 +651,11 @@ void Renderer::Present(int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+    if (width == s.target.width && height == s.target.height) {  // a plain copy
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // Fit, keeping the aspect ratio.

@@ -223,9 +223,13 @@ uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vDir);
-    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, uExponent)) : mix(uHorizon, uBottom, pow(-d.y, 0.6));
+    // One pow for either half, and the sun's powers by squaring (cheap on any rasteriser).
+    float t = pow(abs(d.y), d.y >= 0.0 ? uExponent : 0.6);
+    vec3 col = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, t);
     float s = max(dot(d, uSunDir), 0.0);
-    col += uSunColor * (pow(s, 400.0) * 0.6 + pow(s, 12.0) * 0.12);
+    float s4 = (s * s) * (s * s), s8 = s4 * s4, s16 = s8 * s8;
+    float s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128;
+    col += uSunColor * (s256 * s128 * s16 * 0.6 + s8 * s4 * 0.12);  // s^400 and s^12
     fragColor = vec4(col, 1.0);
 }
 )";

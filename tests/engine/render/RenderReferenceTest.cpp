@@ -185,4 +185,51 @@ TEST_F(RenderReference, OutlineAndShadowsShowInTheFrame) {
     EXPECT_GT(Compare(withShadows, noShadows).mean, 0.2) << "shadows change the frame";
 }
 
+// The shadow map is kept while nothing changes and redrawn as soon as a caster moves: the moved
+// frame matches a scene built with the caster in its new place from the start.
+TEST_F(RenderReference, ShadowMapFollowsAMovingCaster) {
+    // The sphere moves inside the casters' bounds, so the sun's view of them stays the same.
+    auto movedSphere = [](core::Scene&) {
+        for (render::MeshRenderer* r : render::MeshRenderer::All())
+            if (std::fabs(r->transform().position().x - 0.1f) < 1e-4f) {
+                r->transform().SetPosition({-0.6f, 0.65f, 1.0f});
+                return true;
+            }
+        return false;
+    };
+    std::vector<uint8_t> fresh;
+    {
+        engine = std::make_unique<core::Engine>();
+        BuildTestScene(engine->scene());
+        ASSERT_TRUE(movedSphere(engine->scene()));
+        auto& r = engine->GetOrAddService<render::Renderer>();
+        std::string error;
+        ASSERT_TRUE(r.InitGl(error)) << error;
+        engine->Step(1.0 / 60);
+        r.RenderFrame();
+        int w = 0, h = 0;
+        ASSERT_TRUE(r.ReadPixels(fresh, w, h));
+        engine->scene().DestroyAll();
+        engine.reset();
+    }
+    std::vector<uint8_t> first = Render();
+    int fullDraws = drawCalls;
+    auto& r = *engine->GetService<render::Renderer>();
+    r.RenderFrame();
+    EXPECT_LT(r.stats().drawCalls, fullDraws) << "an unchanged shadow map is not drawn again";
+    std::vector<uint8_t> still;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r.ReadPixels(still, w, h));
+    EXPECT_EQ(Compare(still, first).mean, 0.0);
+
+    ASSERT_TRUE(movedSphere(engine->scene()));
+    engine->Step(1.0 / 60);
+    r.RenderFrame();
+    EXPECT_EQ(r.stats().drawCalls, fullDraws);
+    std::vector<uint8_t> moved;
+    ASSERT_TRUE(r.ReadPixels(moved, w, h));
+    EXPECT_GT(Compare(moved, first).mean, 0.2);
+    EXPECT_LT(Compare(moved, fresh).mean, 0.05) << "the shadow moved with its caster";
+}
+
 }  // namespace pw::test
