@@ -14,6 +14,7 @@
 #include "puzzle/RenderSettingsChanger.h"
 #include "ui/GameUIBuilder.h"
 #include "ui/GameUITypes.h"
+#include "ui/UIManager.h"
 #include "puzzle/PuzzleTypes.h"
 #include "recording/RecordingTypes.h"
 #include "utility/InputHandlerTypes.h"
@@ -34,7 +35,7 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     GameSceneRefs refs;
     refs.renderSettingsChanger = changer;
     GameFlow flow = BuildGameFlow(scene, refs);
-    BuildGameUI(scene, flow);
+    if (UIManager* ui = BuildGameUI(scene, flow)) ui->skipLoadingWait = options.skipLoadingWait;
     if (options.autoplay) {
         engine::core::GameObject* player = scene.CreateGameObject("Autoplayer");
         player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;

@@ -29,6 +29,15 @@ void LoadingPanel::ExtendLoading() {
     _wait = StartRoutine(Wait(extendedDuration, true));
 }
 
+void LoadingPanel::EndNow() {
+    if (!IsShown || _finished) return;
+    if (_wait) StopRoutine(_wait);
+    _wait = 0;
+    _extending = true;
+    _finished = true;
+    OnLoadingFinished.Raise(true);
+}
+
 Routine LoadingPanel::Wait(float seconds, bool extended) {
     co_await WaitSeconds(seconds);
     _wait = 0;

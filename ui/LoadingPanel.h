@@ -1,7 +1,7 @@
 // The loading screen: when shown it waits loadingDuration seconds of game time and raises
 // OnLoadingFinished(false); ExtendLoading waits extendedDuration more and raises
 // OnLoadingFinished(true). A progress bar (optional) fills over the time the screen may last.
-// Waits of 0 or less end on the next frame.
+// Waits of 0 or less end on the next frame. EndNow cuts the waits short.
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/ui/Image.h"
@@ -17,6 +17,9 @@ public:
     static void Reflect(pw::engine::core::Fields<LoadingPanel>& f);
 
     void ExtendLoading();
+    // Ends the screen at once, as if every wait were over: the bar fills and OnLoadingFinished(true)
+    // is raised. Does nothing while hidden or once finished.
+    void EndNow();
     void Update() override;
 
 protected:

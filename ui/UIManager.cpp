@@ -83,6 +83,11 @@ void UIManager::OnDestroy() {
     _unsubscribe.clear();
 }
 
+void UIManager::Update() {
+    if (!skipLoadingWait || _loadingFinished || !UIMarketing::IsRemoteFetched()) return;
+    if (LoadingPanel* lp = loadingPanel.get()) lp->EndNow();  // raises OnLoadingFinished(true)
+}
+
 void UIManager::HideAllPanels(bool forceHide) {
     for (auto& p : allPanels)
         if (UIPanel* panel = p.get(); panel && (panel->IsShown || forceHide)) panel->HidePanel();

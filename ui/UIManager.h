@@ -3,6 +3,8 @@
 // initialises the panels and hands over to the game manager; and drives the currency HUD from the
 // game data's currency events. Entering gameplay goes through a transition (a fade after loading,
 // a bar slide afterwards) whose covered moment builds the level and shows the gameplay panel.
+// With skipLoadingWait (a test option) the loading screen ends on the first frame the remote
+// values have arrived instead of after its wait; without them the usual waits still apply.
 #pragma once
 #include <memory>
 #include <vector>
@@ -37,6 +39,7 @@ public:
     pw::engine::core::Ref<TransitionPanel> transitionPanel;
     pw::engine::core::Ref<GeneralPanel> generalPanel;
     std::vector<pw::engine::core::Ref<UIPanel>> allPanels;
+    bool skipLoadingWait = false;  // end loading as soon as the remote values have arrived
 
     static void Reflect(pw::engine::core::Fields<UIManager>& f);
 
@@ -48,6 +51,7 @@ public:
     int ExecutionOrder() const override { return 100; }
     void OnCreate() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void OnGameStateChanged(GameState oldState, GameState newState, std::function<void()> fadeAction);

@@ -10,6 +10,7 @@
 #include "game/MiniGameController.h"
 #include "game/TestMiniGame.h"
 #include "tests/support/GameUIFixture.h"
+#include "ui/UIMarketing.h"
 
 using namespace pw::engine;
 using pw::engine::core::Time;
@@ -56,6 +57,33 @@ TEST_F(GameUIFlow, LoadingEndsAfterTheFirstWaitWhenRemoteValuesArrived) {
 
 TEST_F(GameUIFlow, LoadingWaitsTheExtraTimeWithoutRemoteValues) {
     Build();
+    RemoveMarketing();
+    ASSERT_TRUE(StepUntilState(GameState::Gameplay, 8));
+    EXPECT_NEAR(StateTime(GameState::Gameplay), 6.0, 0.05);
+}
+
+TEST_F(GameUIFlow, SkippedLoadingWaitEndsOnTheFrameRemoteValuesArrive) {
+    Build();
+    ui->skipLoadingWait = true;
+    double fetchedAt = -1;
+    for (int i = 0; i < 600 && gm().CurrentGameState() != GameState::Gameplay; ++i) {
+        if (fetchedAt < 0 && UIMarketing::IsRemoteFetched()) fetchedAt = Time::timeAsDouble();
+        Step();
+    }
+    ASSERT_GT(fetchedAt, 0);
+    EXPECT_LT(fetchedAt, 2.5);
+    EXPECT_NEAR(StateTime(GameState::Gameplay), fetchedAt, 1.5 / 60);
+    Step();  // the screen stays under the fade with its bar full
+    EXPECT_TRUE(ui->loadingPanel->IsShown);
+    EXPECT_FLOAT_EQ(ui->loadingPanel->progressFill->fillAmount, 1.0f);
+    // Ended once: the cut wait does not come back as a second hand-over.
+    StepSeconds(6);
+    EXPECT_EQ(CountStates(GameState::Gameplay), 1);
+}
+
+TEST_F(GameUIFlow, SkippedLoadingWaitStillWaitsWithoutRemoteValues) {
+    Build();
+    ui->skipLoadingWait = true;
     RemoveMarketing();
     ASSERT_TRUE(StepUntilState(GameState::Gameplay, 8));
     EXPECT_NEAR(StateTime(GameState::Gameplay), 6.0, 0.05);
