@@ -57,7 +57,7 @@ constexpr int kAudioRate = 48000;
 
 const char* kUsage =
     "usage: piecewise record --out FILE.mp4 [--seconds N] [--fps 30|60] [--size WxH]\n"
-    "                        [--autoplay | --script FILE] [--store PATH] [--assets DIR] [--seed N]\n"
+    "                        [--autoplay | --script FILE] [--store PATH] [--assets DIR] [--seed N] [--trace FILE]\n"
     "  Plays the game headless with the creative video recording overlays of\n"
     "  assets/VideoRecordingSettings.json and writes an H.264/AAC MP4 (yuv420p, index at the front).\n"
     "  --seconds N   length of the clip (default 10, at most 600)\n"
@@ -136,6 +136,8 @@ int Parse(int argc, char** argv, RecordOptions& o) {
             o.game.assets = v;
         } else if (a == "--seed" && value(v)) {
             o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
+        } else if (a == "--trace" && value(v)) {
+            o.game.trace = v;
         } else {
             std::fprintf(stderr, "piecewise record: unexpected '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -304,6 +306,7 @@ int Record(const RecordOptions& o) {
     core::Application::ResetQuit();
     core::Assets::SetRoot(g.assets.empty() ? DefaultAssetsDir() : g.assets);
     core::Random::Seed(g.seed);
+    if (!g.trace.empty() && !core::Trace::Open(g.trace)) return 1;
     RegisterAllTypes();
     CreativeVideoRecording::ResetStatics();
     core::Screen::Set(g.width, g.height, core::Screen::dpi());

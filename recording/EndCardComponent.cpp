@@ -17,7 +17,11 @@ namespace T = tween::Transforms;
 // ---- widgets
 
 void EndCardWidgetBase::OnCreate() {
-    if (ui::CanvasGroup* g = canvasGroup()) g->alpha = 0;
+    // Hidden until it plays: invisible and letting every touch through to the game below.
+    if (ui::CanvasGroup* g = canvasGroup()) {
+        g->alpha = 0;
+        g->blocksRaycasts = false;
+    }
 }
 
 ui::CanvasGroup* EndCardWidgetBase::canvasGroup() {
@@ -47,7 +51,10 @@ void StandardEndCardWidget::OnInitialize() {
 }
 
 void StandardEndCardWidget::OnPlay() {
-    if (ui::CanvasGroup* g = canvasGroup()) g->alpha = 1;
+    if (ui::CanvasGroup* g = canvasGroup()) {
+        g->alpha = 1;
+        g->blocksRaycasts = true;
+    }
     const math::Vector3 tiny{0.001f, 0.001f, 0.001f};
     if (gameIconImage) {
         core::Transform& icon = gameIconImage->transform();
