@@ -34,8 +34,11 @@ float Coverage(float signedDistance) {
     return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
 }
 
-// Source-over blend of `top` onto `base` (straight alpha).
+// Source-over blend of `top` onto `base` (straight alpha). Most layers cover a pixel fully or not
+// at all, so those two cases return at once.
 Color Over(Color base, Color top) {
+    if (top.a <= 0) return base;
+    if (top.a >= 1) return top;
     float a = top.a + base.a * (1 - top.a);
     if (a <= 0) return Color(0, 0, 0, 0);
     auto mix = [&](float b, float t) { return (t * top.a + b * base.a * (1 - top.a)) / a; };
@@ -47,8 +50,8 @@ Color WithAlpha(Color c, float a) {
 }
 
 // Paints a w x h texture; `shade(x, y)` gets pixel centres with y up and returns the colour.
-SpritePtr Paint(const std::string& name, int w, int h, const std::function<Color(float, float)>& shade,
-                pw::engine::math::Vector4 border = {}) {
+template <typename Shade>
+SpritePtr Paint(const std::string& name, int w, int h, const Shade& shade, pw::engine::math::Vector4 border = {}) {
     auto tex = std::make_shared<Texture>(w, h, name);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) tex->SetPixel(x, y, shade(x + 0.5f, y + 0.5f));
@@ -56,14 +59,18 @@ SpritePtr Paint(const std::string& name, int w, int h, const std::function<Color
     return Sprite::Create(tex, border, name);
 }
 
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
 float Circle(float x, float y, float cx, float cy, float r) {
-    return std::hypot(x - cx, y - cy) - r;
+    return Length(x - cx, y - cy) - r;
 }
 
 float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
     float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - dx * t, py - dy * t) - r;
+    return Length(px - dx * t, py - dy * t) - r;
 }
 
 SpritePtr Face(bool happy) {
@@ -80,7 +87,7 @@ SpritePtr Face(bool happy) {
         out = Over(out, WithAlpha(ink, Coverage(Circle(x, y, c + 40, c + 22, 15))));
         // Mouth: an arc below (smile) or above (frown) its centre.
         float my = happy ? c - 10 : c - 78;
-        float d = std::fabs(std::hypot(x - c, y - my) - 52) - 8;
+        float d = std::fabs(Length(x - c, y - my) - 52) - 8;
         bool lower = happy ? y < my - 12 : y > my + 12;
         if (lower) out = Over(out, WithAlpha(ink, Coverage(d)));
         if (happy)
@@ -125,7 +132,7 @@ SpritePtr Gear() {
         const float c = n / 2.0f;
         return Paint("GameArt/Gear", n, n, [=](float x, float y) {
             float dx = x - c, dy = y - c;
-            float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+            float r = Length(dx, dy), a = std::atan2(dy, dx);
             // Eight teeth: the outline swells where the cosine of 8 angles is high.
             float tooth = std::clamp(std::cos(a * 8) * 2.2f, -1.0f, 1.0f) * 0.5f + 0.5f;
             float outer = 44 + tooth * 14;
@@ -147,7 +154,7 @@ SpritePtr Balloon() {
             float d = (std::sqrt(nx * nx + ny * ny) - 1) * 70;
             Color out(0, 0, 0, 0);
             float shade =
-                0.78f + 0.22f * std::clamp(1 - std::hypot(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
+                0.78f + 0.22f * std::clamp(1 - Length(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
             out = Over(out, Color(shade, shade, shade, Coverage(d)));
             // Knot and string.
             float knot = Segment(x, y, cx - 9, 34, cx + 9, 34, 5);
@@ -198,7 +205,7 @@ SpritePtr Gift() {
             auto box = [&](float x0, float y0, float x1, float y1, float r) {
                 float qx = std::max(std::fabs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - r), 0.0f);
                 float qy = std::max(std::fabs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - r), 0.0f);
-                return std::hypot(qx, qy) - r;
+                return Length(qx, qy) - r;
             };
             const Color body(0.36f, 0.55f, 0.98f, 1), lid(0.30f, 0.47f, 0.92f, 1),
                 ribbon(1.0f, 0.80f, 0.2f, 1);
@@ -237,7 +244,7 @@ SpritePtr Shadow() {
                      [=](float x, float y) {
                          float qx = std::max(std::fabs(x - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
                          float qy = std::max(std::fabs(y - n / 2.0f) - (n / 2.0f - r - blur), 0.0f);
-                         float d = std::hypot(qx, qy) - r;
+                         float d = Length(qx, qy) - r;
                          float a = 1 - std::clamp((d + blur) / (2 * blur), 0.0f, 1.0f);
                          return Color(0, 0, 0, a * a * (3 - 2 * a));
                      },
