@@ -94,15 +94,15 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
     if (auto it = c.find(path); it != c.end()) return it->second;
     auto j = core::Assets::LoadJson(path);
     if (!j) return nullptr;
-    MaterialRef spec;
+    MaterialRef description;
     json::ReadContext ctx;
     ctx.file = path + ".json";
-    json::ReadInto(spec, *j, ctx);
-    if (!spec.asset.empty()) {
+    json::ReadInto(description, *j, ctx);
+    if (!description.asset.empty()) {
         ctx.Error("a material asset cannot name another asset");
-        spec.asset.clear();
+        description.asset.clear();
     }
-    auto m = spec.Build();
+    auto m = description.Build();
     m->name = path;
     c[path] = m;
     return m;

@@ -130,10 +130,10 @@ void main() {
 #endif
         vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
         vec3 h = normalize(uSunDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 12.0 + 90.0 * uGloss) * (0.08 + 0.5 * uGloss) * sh;
+        float highlight = pow(max(dot(n, h), 0.0), 12.0 + 90.0 * uGloss) * (0.08 + 0.5 * uGloss) * sh;
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * uRim;
-        col = albedo.rgb * (amb + uSunColor * diff * 0.75) + uSunColor * spec + (uAmbSky + 0.25) * rim * 0.4;
+        col = albedo.rgb * (amb + uSunColor * diff * 0.75) + uSunColor * highlight + (uAmbSky + 0.25) * rim * 0.4;
         vec3 over = max(col - 0.8, 0.0);
         col = min(col, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     }
