@@ -158,7 +158,11 @@ void BM_ResidentAfter1000Levels(benchmark::State& state) {
         std::unique_ptr<pw::engine::store::SqliteStore> reader;
         std::vector<std::pair<int, long>> samples;  // stored index, resident kB
         int next = 0;
-        while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        auto running = [pid] {  // without reaping it: its figures are read when it is reaped
+            siginfo_t info{};
+            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        };
+        while (running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             if (!reader && fs::exists(store)) {
                 std::string error;
