@@ -1,11 +1,11 @@
 // The whole game as a separate process: cold start of the headless game to the frame its first level
 // is prepared (loading wait skipped with --skip-loading-wait), for a new player and a returning one;
 // and the resident memory of a 1,000-level autoplay, sampled every 100 stored levels (slow: minutes).
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -112,8 +112,8 @@ void BM_ColdStartToFirstLevel(benchmark::State& state) {
             for (const char* ext : {"", "-wal", "-shm"}) fs::remove(store.string() + ext);
         }
         auto start = Clock::now();
-        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--frames", std::to_string(frames),
-                           "--store", store.string()},
+        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--frames",
+                           std::to_string(frames), "--store", store.string()},
                           dir.path / "run.log");
         double cpu = 0;
         int status = pid < 0 ? -1 : Reap(pid, nullptr, &cpu);
@@ -148,8 +148,8 @@ void BM_ResidentAfter1000Levels(benchmark::State& state) {
         TempDir dir;
         fs::path store = dir.path / "s.sqlite";
         auto start = Clock::now();
-        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--levels", std::to_string(kLevels),
-                           "--store", store.string()},
+        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--levels",
+                           std::to_string(kLevels), "--store", store.string()},
                           dir.path / "run.log");
         if (pid < 0) {
             state.SkipWithError("the game did not start");
@@ -160,7 +160,8 @@ void BM_ResidentAfter1000Levels(benchmark::State& state) {
         int next = 0;
         auto running = [pid] {  // without reaping it: its figures are read when it is reaped
             siginfo_t info{};
-            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == 0;
         };
         while (running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -51,7 +51,8 @@ Color WithAlpha(Color c, float a) {
 
 // Paints a w x h texture; `shade(x, y)` gets pixel centres with y up and returns the colour.
 template <typename Shade>
-SpritePtr Paint(const std::string& name, int w, int h, const Shade& shade, pw::engine::math::Vector4 border = {}) {
+SpritePtr Paint(const std::string& name, int w, int h, const Shade& shade,
+                pw::engine::math::Vector4 border = {}) {
     auto tex = std::make_shared<Texture>(w, h, name);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) tex->SetPixel(x, y, shade(x + 0.5f, y + 0.5f));
@@ -153,8 +154,7 @@ SpritePtr Balloon() {
             float ny = (y - cy) / (y > cy ? 82.0f : 92.0f), nx = (x - cx) / 70.0f;
             float d = (std::sqrt(nx * nx + ny * ny) - 1) * 70;
             Color out(0, 0, 0, 0);
-            float shade =
-                0.78f + 0.22f * std::clamp(1 - Length(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
+            float shade = 0.78f + 0.22f * std::clamp(1 - Length(x - cx + 22, y - cy - 30) / 110, 0.0f, 1.0f);
             out = Over(out, Color(shade, shade, shade, Coverage(d)));
             // Knot and string.
             float knot = Segment(x, y, cx - 9, 34, cx + 9, 34, 5);

@@ -14,9 +14,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -73,7 +73,8 @@ protected:
     // Reads the stored progress through the prefs command; fails the test when the store does not
     // open or the text is not the progress record.
     Progress Read() {
-        std::string cmd = std::string(PW_BINARY) + " prefs get GeneralSaveData --store " + store.string() + " 2>&1";
+        std::string cmd =
+            std::string(PW_BINARY) + " prefs get GeneralSaveData --store " + store.string() + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
         char buf[4096];
@@ -87,7 +88,8 @@ protected:
         auto j = nlohmann::json::parse(out, nullptr, false);
         EXPECT_FALSE(j.is_discarded()) << "the stored progress does not parse: " << out;
         if (j.is_discarded()) return pr;
-        EXPECT_TRUE(j["PlayerLinearLevelIndex"].is_number_integer() && j["Currency"].is_number_integer()) << out;
+        EXPECT_TRUE(j["PlayerLinearLevelIndex"].is_number_integer() && j["Currency"].is_number_integer())
+            << out;
         pr.stored = true;
         pr.index = j.value("PlayerLinearLevelIndex", -1);
         pr.currency = j.value("Currency", -1);
