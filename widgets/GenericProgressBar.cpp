@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "widgets/TimedFill.h"
 
 namespace Tandrel::UI::Widgets {
 
@@ -36,8 +37,7 @@ void GenericProgressBar::UpdateFill(float fillAmount) {
         if (useDynamicColoring)
             image->color = math::Color::Lerp(startDynamicColor, endDynamicColor, fillAmount);
     }
-    if (ui::Text* text = progressText.get())
-        text->SetText(std::to_string(static_cast<int>(std::floor(fillAmount * 100.0f))) + "%");
+    if (ui::Text* text = progressText.get()) text->SetText(FillPercentText(fillAmount));
 }
 
 void GenericProgressBar::SetFill(float fillAmount, bool instant) {
@@ -49,20 +49,16 @@ void GenericProgressBar::SetFill(float fillAmount, bool instant) {
         UpdateFill(fillAmount);
         return;
     }
-    _timedFillDirectionSign = fillAmount - current < 0 ? -1 : 1;
+    _timedFillDirectionSign = TimedFillDirection(current, fillAmount);
 }
 
 void GenericProgressBar::PostUpdate() {
     if (!useTimedFill) return;
-    const float fill = FillAmount();
-    if (math::Approximately(fill, _timedFillTargetAmount)) return;
-    const float step = timedFillSpeed * core::Time::deltaTime();
-    const float next = _timedFillDirectionSign < 0 ? std::max(fill - step, _timedFillTargetAmount)
-                                                   : std::min(fill + step, _timedFillTargetAmount);
-    // Arrivals land exactly on the target.
-    const bool arrived = math::Approximately(next, _timedFillTargetAmount);
-    UpdateFill(arrived ? _timedFillTargetAmount : next);
-    if (arrived) OnTimedFillFinished.Raise();
+    auto step = StepTimedFill(FillAmount(), _timedFillTargetAmount, _timedFillDirectionSign, timedFillSpeed,
+                              core::Time::deltaTime());
+    if (!step) return;
+    UpdateFill(step->value);
+    if (step->arrived) OnTimedFillFinished.Raise();
 }
 
 }  // namespace Tandrel::UI::Widgets

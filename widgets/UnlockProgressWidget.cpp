@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "widgets/TimedFill.h"
 
 namespace Tandrel::UI::Widgets {
 
@@ -46,8 +47,7 @@ void UnlockProgressWidget::OnCreate() {
 
 void UnlockProgressWidget::UpdateFill(float fillAmount) {
     if (render::Material* m = FillImageMaterial()) m->SetFloat(kProgress, fillAmount);
-    if (ui::Text* text = progressText.get())
-        text->SetText(std::to_string(static_cast<int>(std::floor(fillAmount * 100.0f))) + "%");
+    if (ui::Text* text = progressText.get()) text->SetText(FillPercentText(fillAmount));
 }
 
 void UnlockProgressWidget::SetFill(float fillAmount, bool instant) {
@@ -59,20 +59,16 @@ void UnlockProgressWidget::SetFill(float fillAmount, bool instant) {
         UpdateFill(fillAmount);
         return;
     }
-    _timedFillDirectionSign = fillAmount - current < 0 ? -1 : 1;
+    _timedFillDirectionSign = TimedFillDirection(current, fillAmount);
 }
 
 void UnlockProgressWidget::PostUpdate() {
     if (!useTimedFill) return;
-    const float fill = FillAmount();
-    if (math::Approximately(fill, _timedFillTargetAmount)) return;
-    const float step = timedFillSpeed * core::Time::deltaTime();
-    const float next = _timedFillDirectionSign < 0 ? std::max(fill - step, _timedFillTargetAmount)
-                                                   : std::min(fill + step, _timedFillTargetAmount);
-    // Arrivals land exactly on the target.
-    const bool arrived = math::Approximately(next, _timedFillTargetAmount);
-    UpdateFill(arrived ? _timedFillTargetAmount : next);
-    if (arrived) OnTimedFillFinished.Raise();
+    auto step = StepTimedFill(FillAmount(), _timedFillTargetAmount, _timedFillDirectionSign, timedFillSpeed,
+                              core::Time::deltaTime());
+    if (!step) return;
+    UpdateFill(step->value);
+    if (step->arrived) OnTimedFillFinished.Raise();
 }
 
 void UnlockProgressWidget::SetSprite(std::shared_ptr<ui::Sprite> sprite) {
