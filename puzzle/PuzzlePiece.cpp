@@ -203,25 +203,21 @@ void PuzzlePiece::TurnRed() {
 }
 
 void PuzzlePiece::OpenningToDefault(float speed) {
-    if (!_initialized || pieceState == PieceState::Stable) return;
-    transform().SetParent(_defaultParent.get(), true);
-    TrailsTo(false);
-    StartFlight();
-    _pieceMovementSequence.Append(
-        Transforms::LocalRotate(transform(), _defaultLocalRotation, TurnDuration()).SetEase(Ease::Linear));
-    _pieceMovementSequence.Append(
-        Transforms::LocalMove(transform(), _defaultLocalPosition, speed).SetEase(Ease::Linear));
-    _pieceMovementSequence.SetEase(Ease::Linear);
+    FlyToDefault(speed, true);
 }
 
 void PuzzlePiece::OpenningToDefaultOnLevelEnd(float speed) {
+    FlyToDefault(speed, goToDefaultPosOnOpenning);
+}
+
+void PuzzlePiece::FlyToDefault(float speed, bool moveToDefaultPosition) {
     if (!_initialized || pieceState == PieceState::Stable) return;
     transform().SetParent(_defaultParent.get(), true);
     TrailsTo(false);
     StartFlight();
     _pieceMovementSequence.Append(
         Transforms::LocalRotate(transform(), _defaultLocalRotation, TurnDuration()).SetEase(Ease::Linear));
-    if (goToDefaultPosOnOpenning)
+    if (moveToDefaultPosition)
         _pieceMovementSequence.Append(
             Transforms::LocalMove(transform(), _defaultLocalPosition, speed).SetEase(Ease::Linear));
     _pieceMovementSequence.SetEase(Ease::Linear);

@@ -98,6 +98,8 @@ public:
 private:
     float TurnDuration() const { return _isRotationOnMounting ? 0.25f : 0.0f; }
     void StartFlight();
+    // Turns back to the default pose under the default parent, moving there too when asked.
+    void FlyToDefault(float speed, bool moveToDefaultPosition);
     void TrailsTo(bool isGoingTarget);
     void OnMountCompleted();
     void OnDismountCompleted();
