@@ -1,6 +1,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -69,7 +70,8 @@ const pw::engine::core::FieldInfo& FieldNamed(const std::string& name) {
 
 class RemoteConfigTest : public pw::test::MarketingTest {
 protected:
-    std::string file = ::testing::TempDir() + "pw-remote-config.json";
+    // One file per process: ctest runs these tests side by side.
+    std::string file = ::testing::TempDir() + "pw-remote-config-" + std::to_string(::getpid()) + ".json";
     void SetUp() override {
         MarketingTest::SetUp();
         RemoteConfigManager::RegisterConfigClass<TestRemoteConfigs>();
