@@ -280,11 +280,11 @@ private:
             if (!Value(value, depth)) return false;
             size_t existing = Lookup(out, index, name);
             if (existing != npos) {
-                out.members[existing].second = std::move(value);
+                out.members[existing].value = std::move(value);
             } else {
                 if (!index.empty() || out.members.size() >= kIndexFrom)
                     index.emplace(name, out.members.size());
-                out.members.emplace_back(std::move(name), std::move(value));
+                out.members.push_back(SaveJsonMember{std::move(name), std::move(value)});
             }
         }
     }
@@ -294,13 +294,13 @@ private:
     static size_t Lookup(SaveJsonNode& obj, std::unordered_map<std::string, size_t>& index,
                          const std::string& name) {
         if (obj.members.size() >= kIndexFrom && index.size() < obj.members.size())
-            for (size_t k = index.size(); k < obj.members.size(); ++k) index.emplace(obj.members[k].first, k);
+            for (size_t k = index.size(); k < obj.members.size(); ++k) index.emplace(obj.members[k].name, k);
         if (!index.empty()) {
             auto it = index.find(name);
             return it == index.end() ? npos : it->second;
         }
         for (size_t k = 0; k < obj.members.size(); ++k)
-            if (obj.members[k].first == name) return k;
+            if (obj.members[k].name == name) return k;
         return npos;
     }
 
@@ -362,9 +362,9 @@ void AppendText(std::string& out, const SaveJsonNode& n) {
             out += '{';
             for (size_t k = 0; k < n.members.size(); ++k) {
                 if (k) out += ',';
-                AppendQuoted(out, n.members[k].first);
+                AppendQuoted(out, n.members[k].name);
                 out += ':';
-                AppendText(out, n.members[k].second);
+                AppendText(out, n.members[k].value);
             }
             out += '}';
             break;

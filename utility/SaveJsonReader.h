@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace Tandrel::Utility::GenericUtilities {
+
+struct SaveJsonMember;
 
 struct SaveJsonNode {
     enum class Type : unsigned char { Null, Bool, Number, String, Array, Object };
@@ -22,7 +23,7 @@ struct SaveJsonNode {
     double number = 0;
     std::string text;                                           // String
     std::vector<SaveJsonNode> items;                            // Array
-    std::vector<std::pair<std::string, SaveJsonNode>> members;  // Object, in text order
+    std::vector<SaveJsonMember> members;  // Object, in text order
 
     bool IsNull() const { return type == Type::Null; }
     bool IsObject() const { return type == Type::Object; }
@@ -35,6 +36,11 @@ struct SaveJsonNode {
     // A string's own text; any other value as compact JSON (numbers in their shortest exact form):
     // what a text member receives when it is given a number, a boolean, an object or an array.
     std::string ToText() const;
+};
+
+struct SaveJsonMember {
+    std::string name;
+    SaveJsonNode value;
 };
 
 class SaveJsonReader {

@@ -109,7 +109,7 @@ struct EnumInfo {
 #define PW_ENUM_NAMES(E, ...)                                                        \
     template <>                                                                      \
     struct pw::engine::core::EnumInfo<E> {                                           \
-        static constexpr bool kDefined = true;                                       \
+        [[maybe_unused]] static constexpr bool kDefined = true;                      \
         static pw::engine::core::EnumValues Values() { return {__VA_ARGS__}; }       \
     };
 

@@ -2,6 +2,7 @@
 // folder (or the shipped assets), taps fed through Input at points where the ray hits the piece.
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,8 +68,7 @@ protected:
         Game* g = box->puzzleLevel();
         for (PuzzlePiece* p : g->actualPuzzle->gameObject().GetComponentsInChildren<PuzzlePiece>(true))
             if (p->gameObject().Name() == name) return *p;
-        ADD_FAILURE() << "no piece " << name;
-        return *static_cast<PuzzlePiece*>(nullptr);
+        throw std::runtime_error("no piece " + name);
     }
     void Seconds(double s) { box->Step(static_cast<int>(s * 60 + 0.5)); }
     // Prepared, started, opened and armed: the release that makes the mini-game listen.
