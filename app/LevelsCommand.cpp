@@ -55,7 +55,7 @@ int Shot(const std::string& name, double at, const std::string& out) {
         return 1;
     }
     changer->SetDefaultRenderSettings();
-    changer->ChangeRenderSettings(*level);
+    changer->ChangeRenderSettings(level->renderSettings);
     box.Prepare();
     box.Start();
     box.PlayToFinish(static_cast<float>(at - box.seconds()));
@@ -88,7 +88,10 @@ int Run(int argc, char** argv) {
         } else if (a == "shot" && !check && shotName.empty() && i + 1 < argc) {
             shotName = argv[++i];
         } else if (a == "--at" && i + 1 < argc) {
-            shotAt = std::atof(argv[++i]);
+            if (!ParseSeconds(argv[++i], shotAt)) {
+                std::fprintf(stderr, "piecewise levels: --at wants seconds >= 0, not '%s'\n", argv[i]);
+                return 2;
+            }
         } else if (a == "--out" && i + 1 < argc) {
             shotOut = argv[++i];
         } else if (a == "--assets" && i + 1 < argc) {

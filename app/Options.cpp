@@ -1,29 +1,16 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace pw::app {
 
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+bool ParseSeconds(const std::string& text, double& out) {
+    double v = 0;
+    if (!ParseNumber(text, v) || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
 }
-
-bool ParseDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
 
 std::string UsageText() {
     return "usage: piecewise [options]\n"
@@ -74,7 +61,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int first, std::strin
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) { if (error.empty()) error = "--seed needs a whole number >= 0, not '" + v + "'"; return std::nullopt; }
         } else if (a == "--at") {
-            if (!value(v) || !ParseDouble(v, o.screenshotAt)) { if (error.empty()) error = "--at needs seconds >= 0, not '" + v + "'"; return std::nullopt; }
+            if (!value(v) || !ParseSeconds(v, o.screenshotAt)) { if (error.empty()) error = "--at needs seconds >= 0, not '" + v + "'"; return std::nullopt; }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');

@@ -1,5 +1,6 @@
 // The game's command-line options (DESIGN.md lists them); parsing reports bad input as a usage error.
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ struct Options {
     bool debug = false;           // debug keys and overlays
     std::vector<std::string> positional;
 };
+
+// An option's number: the whole text is the number, or false (every command's numbers go through
+// these, so "abc" or "3x" is a usage error and never silently 0).
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+// Seconds: a finite number >= 0.
+bool ParseSeconds(const std::string& text, double& out);
 
 // Parses argv[first..]; on a bad option or value returns nullopt and sets `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, int first, std::string& error);

@@ -73,6 +73,11 @@ struct RecordOptions {
     Options game;
 };
 
+// The clip's frames: its seconds at its rate, rounded to the nearest frame.
+int FrameCount(const RecordOptions& o) {
+    return static_cast<int>(o.seconds * o.fps + 0.5);
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
@@ -104,9 +109,7 @@ int Parse(int argc, char** argv, RecordOptions& o) {
         } else if (a == "--out" && value(v)) {
             o.out = v;
         } else if (a == "--seconds" && value(v)) {
-            char* end = nullptr;
-            o.seconds = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(o.seconds > 0) || o.seconds > 600) {
+            if (!ParseSeconds(v, o.seconds) || !(o.seconds > 0) || o.seconds > 600) {
                 std::fprintf(stderr,
                              "piecewise record: --seconds wants a number above 0 and at most 600, not '%s'\n",
                              v.c_str());
@@ -135,7 +138,10 @@ int Parse(int argc, char** argv, RecordOptions& o) {
         } else if (a == "--assets" && value(v)) {
             o.game.assets = v;
         } else if (a == "--seed" && value(v)) {
-            o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
+            if (!ParseNumber(v, o.game.seed)) {
+                std::fprintf(stderr, "piecewise record: --seed wants a whole number >= 0, not '%s'\n", v.c_str());
+                return 2;
+            }
         } else if (a == "--trace" && value(v)) {
             o.game.trace = v;
         } else {
@@ -145,6 +151,11 @@ int Parse(int argc, char** argv, RecordOptions& o) {
     }
     if (o.out.empty()) {
         std::fprintf(stderr, "piecewise record: --out FILE.mp4 is required\n%s", kUsage);
+        return 2;
+    }
+    if (FrameCount(o) < 1) {
+        std::fprintf(stderr, "piecewise record: --seconds %g at %d fps makes no frame; give at least %g\n",
+                     o.seconds, o.fps, 1.0 / o.fps);
         return 2;
     }
     if (o.game.autoplay && !o.game.script.empty()) {
@@ -321,7 +332,7 @@ int Record(const RecordOptions& o) {
         std::fprintf(stderr, "piecewise record: cannot mix the sound: %s\n", error.c_str());
         return 2;
     }
-    const int frames = static_cast<int>(o.seconds * o.fps + 0.5);
+    const int frames = FrameCount(o);
     std::vector<int16_t> sound;
     sound.reserve(static_cast<size_t>(o.seconds * kAudioRate * 2) + 4096);
     int status = 0;

@@ -8,7 +8,8 @@ using namespace pw::engine::core;
 
 void BaseMiniGame::Reflect(Fields<BaseMiniGame>& f) {
     f.Field("miniGameType", &BaseMiniGame::miniGameType)
-        .Field("miniGameCamera", &BaseMiniGame::miniGameCamera);
+        .Field("miniGameCamera", &BaseMiniGame::miniGameCamera)
+        .Field("renderSettings", &BaseMiniGame::renderSettings);
 }
 
 void BaseMiniGame::PrepareMiniGame(GameData* gameData) {

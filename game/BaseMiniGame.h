@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
+#include "game/CustomRenderSettings.h"
 #include "game/GameState.h"
 #include "game/MiniGameType.h"
 
@@ -18,6 +19,7 @@ class BaseMiniGame : public pw::engine::core::Component {
 public:
     MiniGameType miniGameType = MiniGameType::Regular;
     pw::engine::core::Ref<pw::engine::core::Camera> miniGameCamera;
+    CustomRenderSettings renderSettings;  // the level's own look, applied when it is prepared
 
     int ID = 0;
     bool HasCustomFinishPanel = false;

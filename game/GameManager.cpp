@@ -201,13 +201,13 @@ void GameManager::CreateCurrentLevel(int levelID) {
 void GameManager::OnLevelPrepared(BaseMiniGame* level) {
     if (RenderSettingsChangerBase* r = renderSettingsChanger.get()) {
         r->SetDefaultRenderSettings();
-        r->ChangeRenderSettings(*level);
+        r->ChangeRenderSettings(level->renderSettings);
     }
 }
 
 void GameManager::OnLevelStarted(BaseMiniGame* level) {
     if (IsLevelTesting()) return;
-    GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level->ID), GameLevelStatus::Start,
+    GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level->ID), GameLevelStatus::Start,
                                  std::nullopt);
 }
 
@@ -217,7 +217,7 @@ GameManager::LevelFacts GameManager::FactsOf(const BaseMiniGame& level) {
 
 void GameManager::OnLevelFinished(BaseMiniGame* level) {
     LevelFacts facts = FactsOf(*level);
-    bool nextSpecial = IsSpecialLevel(LinearIndex() + 1);
+    bool nextSpecial = IsSpecialLevel(GeneralSaveData::After(LinearIndex()));
     if (InterstitialRules::AtLevelFinished(
             gameData->isShowInterstitialAtSuccess, gameData->isShowInterstitialBeforeOffer,
             IsShowInterReasonRewardedBalloon(), facts.blockInterstitialAfterFinish, nextSpecial))
@@ -229,9 +229,9 @@ void GameManager::OnLevelFinished(BaseMiniGame* level) {
 void GameManager::FinishContinue(const LevelFacts& level) {
     if (level.type == MiniGameType::Regular) ChangeCurrentGameState(GameState::FinishSuccess);
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level.id), GameLevelStatus::Success,
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id), GameLevelStatus::Success,
                                      level.levelTime);
-        GeneralSaveData::PlayerLinearLevelIndex = LinearIndex() + 1;
+        GeneralSaveData::PlayerLinearLevelIndex = GeneralSaveData::After(LinearIndex());
     }
     SaveAllClasses();
     if (level.type != MiniGameType::Regular)
@@ -252,7 +252,7 @@ void GameManager::OnLevelFailed(BaseMiniGame* level) {
 void GameManager::FailedContinue(const LevelFacts& level) {
     ChangeCurrentGameState(GameState::FinishFail);
     if (!IsLevelTesting())
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(level.id), GameLevelStatus::Fail,
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id), GameLevelStatus::Fail,
                                      level.levelTime);
     SaveAllClasses();
 }
@@ -300,10 +300,10 @@ void GameManager::SkipGameplay() {
     MiniGameController* mgc = miniGameController.get();
     BaseMiniGame* level = mgc ? mgc->ActiveMiniGame.get() : nullptr;
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(LinearIndex() + 1,
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()),
                                      std::to_string(level ? level->ID : GetLevelIDFromLinearLevelIndex()),
                                      GameLevelStatus::Skip, std::nullopt);
-        GeneralSaveData::PlayerLinearLevelIndex = LinearIndex() + 1;
+        GeneralSaveData::PlayerLinearLevelIndex = GeneralSaveData::After(LinearIndex());
     }
     SaveAllClasses();
     FullyFinishGameplay(true, InterstitialRules::CanShowAtSkip(gameData->isShowInterstitialBeforeOffer));
@@ -315,11 +315,11 @@ void GameManager::StartSpecialLevel(int levelID) {
 
 void GameManager::SkipSpecialLevel(int levelId, bool isFirstSkip) {
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Start,
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId), GameLevelStatus::Start,
                                      std::nullopt);
-        GameMarketing::LogLevelEvent(LinearIndex() + 1, std::to_string(levelId), GameLevelStatus::Skip,
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId), GameLevelStatus::Skip,
                                      std::nullopt);
-        GeneralSaveData::PlayerLinearLevelIndex = LinearIndex() + 1;
+        GeneralSaveData::PlayerLinearLevelIndex = GeneralSaveData::After(LinearIndex());
     }
     SaveAllClasses();
     FullyFinishGameplay(

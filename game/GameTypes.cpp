@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "game/BaseMiniGameUI.h"
+#include "game/CustomRenderSettings.h"
 #include "game/DebugPanel.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     Tandrel::MarketingSDK::Core::RemoteConfig::RemoteConfigManager::RegisterConfigClass<RemoteConfigs>();
     Tandrel::Utility::GenericUtilities::SaveManager::RegisterSaveClass<GeneralSaveData>("GeneralSaveData");
     TypeRegistry::Register<SpecialLevelData>("SpecialLevelData");
+    TypeRegistry::Register<CustomRenderSettings>("RenderSettingsChanger.CustomRenderSettings");
     TypeRegistry::Register<BaseMiniGame>("BaseMiniGame");
     TypeRegistry::Register<BaseMiniGameUI>("BaseMiniGameUI");
     TypeRegistry::Register<MiniGameController>("MiniGameController");

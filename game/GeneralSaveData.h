@@ -11,4 +11,6 @@ public:
 
     static void Reflect(pw::engine::core::Fields<GeneralSaveData>& f);
     static void ResetToDefaults();
+    // `index` + 1, staying at the largest int there: the index and the level number never wrap.
+    static int After(int index);
 };

@@ -2,11 +2,10 @@
 // started with, and apply a level's own block of render settings when the level is prepared.
 #pragma once
 #include "engine/core/Component.h"
-
-class BaseMiniGame;
+#include "game/CustomRenderSettings.h"
 
 class RenderSettingsChangerBase : public pw::engine::core::Component {
 public:
     virtual void SetDefaultRenderSettings() = 0;
-    virtual void ChangeRenderSettings(BaseMiniGame& level) = 0;
+    virtual void ChangeRenderSettings(const CustomRenderSettings& renderSettings) = 0;
 };

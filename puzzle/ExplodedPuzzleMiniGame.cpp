@@ -23,7 +23,6 @@ namespace MiniGame::TestMiniGame {
 
 void ExplodedPuzzleMiniGame::Reflect(core::Fields<ExplodedPuzzleMiniGame>& f) {
     f.Base<BaseMiniGame>()
-        .Field("renderSettings", &ExplodedPuzzleMiniGame::renderSettings)
         .Field("referencePuzzle", &ExplodedPuzzleMiniGame::referencePuzzle)
         .Field("actualPuzzle", &ExplodedPuzzleMiniGame::actualPuzzle)
         .Field("levelendVCam", &ExplodedPuzzleMiniGame::levelendVCam)

@@ -8,7 +8,6 @@
 #include "engine/core/Types.h"
 #include "engine/math/Vector2.h"
 #include "game/BaseMiniGame.h"
-#include "puzzle/CustomRenderSettings.h"
 
 namespace pw::engine::render {
 class ParticleSystem;
@@ -31,7 +30,6 @@ public:
 
     static inline bool _isPlayedParticle = false;        // global
     static inline Ref<ExplodedPuzzleMiniGame> instance;  // global
-    CustomRenderSettings renderSettings;
     Ref<Puzzle> referencePuzzle;
     Ref<Puzzle> actualPuzzle;
     Ref<pw::engine::render::VirtualCamera> levelendVCam;

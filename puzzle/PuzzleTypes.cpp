@@ -30,7 +30,6 @@ void RegisterPuzzleTypes() {
     TypeRegistry::Register<BurgerLevelEndAnimation>("BurgerLevelEndAnimation");
     TypeRegistry::Register<LevelEndEnvironment>("LevelEndEnvironment");
     TypeRegistry::Register<CameraController>("CameraController");
-    TypeRegistry::Register<CustomRenderSettings>("RenderSettingsChanger.CustomRenderSettings");
     TypeRegistry::Register<RenderSettingsChanger>("RenderSettingsChanger");
     TypeRegistry::Register<PuzzleAutoplayer>("PuzzleAutoplayer");
     pw::engine::input::ScriptPlayer::SetTargetResolver(

@@ -1,7 +1,6 @@
 #include "puzzle/RenderSettingsChanger.h"
 
 #include "engine/render/RenderSettings.h"
-#include "puzzle/ExplodedPuzzleMiniGame.h"
 
 using namespace pw::engine;
 using render::AmbientMode;
@@ -61,9 +60,4 @@ void RenderSettingsChanger::ChangeRenderSettings(const CustomRenderSettings& set
 
 void RenderSettingsChanger::SetDefaultRenderSettings() {
     ChangeRenderSettings(_defaultRenderSettings);
-}
-
-void RenderSettingsChanger::ChangeRenderSettings(BaseMiniGame& level) {
-    if (auto* puzzle = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(&level))
-        ChangeRenderSettings(puzzle->renderSettings);
 }

@@ -2,7 +2,7 @@
 // the scene started with (captured when the changer is created).
 #pragma once
 #include "game/RenderSettingsChangerBase.h"
-#include "puzzle/CustomRenderSettings.h"
+#include "game/CustomRenderSettings.h"
 
 class RenderSettingsChanger : public RenderSettingsChangerBase {
 public:
@@ -13,10 +13,8 @@ public:
     static void Reflect(pw::engine::core::Fields<RenderSettingsChanger>& f) { (void)f; }
 
     void OnCreate() override;
-    void ChangeRenderSettings(const CustomRenderSettings& renderSettings);
+    void ChangeRenderSettings(const CustomRenderSettings& renderSettings) override;
     void SetDefaultRenderSettings() override;
-    // The level's own block (exploded-puzzle levels carry one; other kinds change nothing).
-    void ChangeRenderSettings(BaseMiniGame& level) override;
 
     // The engine's current settings as a block with every part switched on (fog as the engine has it).
     static CustomRenderSettings Capture();

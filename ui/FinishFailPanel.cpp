@@ -23,7 +23,7 @@ void FinishFailPanel::OnDestroy() {
 
 void FinishFailPanel::OnRetryClicked() {
     ui::Button* b = retryButton.get();
-    if (!IsShown || (b && !b->interactable)) return;
+    if (!CanAct() || (b && !b->interactable)) return;
     if (b) b->SetInteractable(false);
     GameManager* gm = gameManager() ? gameManager() : GameManager::Instance();
     if (gm) gm->RetryGameplay(true, false);

@@ -20,6 +20,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    GameState PanelState() const override { return GameState::FinishFail; }
     void OnShowPanel() override;
     void OnHidePanel() override;
 

@@ -25,7 +25,7 @@ void FinishSuccessPanel::OnDestroy() {
 
 void FinishSuccessPanel::OnDoneClicked() {
     ui::Button* b = doneButton.get();
-    if (!IsShown || (b && !b->interactable)) return;
+    if (!CanAct() || (b && !b->interactable)) return;
     if (b) b->SetInteractable(false);
     GameManager* gm = gameManager() ? gameManager() : GameManager::Instance();
     if (!gm) return;

@@ -22,6 +22,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    GameState PanelState() const override { return GameState::FinishSuccess; }
     void OnShowPanel() override;
     void OnHidePanel() override;
 

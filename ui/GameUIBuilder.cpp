@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameManager.h"
@@ -192,11 +193,34 @@ RewardedBalloon* BuildBalloon(Builder& b, Transform* panelRoot) {
     return balloon;
 }
 
+// The exploded puzzle's overlay: the rotation slider low on the screen, below the level's object
+// (shown by the overlay while a level plays; 0 to 1 is one full turn).
+void BuildExplodedPuzzleUI(Builder& b, Transform* panelRoot) {
+    RectTransform* root = b.Stretch("ExplodedPuzzleUI", panelRoot);
+    RectTransform* rt = b.Point("RotationSlider", root, {0.5f, 0}, {0, 130}, {760, 72});
+    b.Img(rt, GameArt::Rounded(36), Color(1, 1, 1, 0.45f), true);
+    RectTransform* fillArea = b.Stretch("FillArea", rt);
+    fillArea->SetStretched(10, 10, 10, 10);
+    RectTransform* fill = b.Stretch("Fill", fillArea);
+    b.Img(fill, GameArt::Rounded(26), kBlue);
+    RectTransform* handleArea = b.Stretch("HandleArea", rt);
+    handleArea->SetStretched(36, 0, 36, 0);
+    RectTransform* handle = b.Rect("Handle", handleArea, {0, 0}, {0, 1}, {}, {96, 24});
+    ui::Image* knob = b.Img(handle, GameArt::Rounded(48), kWhite);
+    auto* slider = rt->gameObject().AddComponent<ui::Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->targetGraphic = knob;
+    rt->gameObject().SetActive(false);
+    auto* overlay = root->gameObject().AddComponent<ExplodedPuzzleUI>();
+    overlay->slider = slider;
+    overlay->isSliderActive = true;
+}
+
 GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("GameplayPanel", canvas);
     b.Group(root->gameObject());
-    // The level's own overlay (the exploded puzzle has no controls of its own here).
-    b.Stretch("ExplodedPuzzleUI", root)->gameObject().AddComponent<ExplodedPuzzleUI>();
+    BuildExplodedPuzzleUI(b, root);
 
     RectTransform* top = b.Rect("LevelBadge", root, {0.5f, 1}, {0.5f, 1}, {-20, -140}, {340, 110});
     b.DropShadow(root, {0.5f, 1}, {-20, -140}, {340, 110}, 0.2f);

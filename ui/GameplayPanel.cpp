@@ -81,7 +81,7 @@ void GameplayPanel::OnShowPanel() {
     if (ui::Text* t = levelText.get()) {
         MiniGameController* c = controller();
         int number =
-            c && c->enableLevelTesting ? c->testLevelTextNumber : GeneralSaveData::PlayerLinearLevelIndex + 1;
+            c && c->enableLevelTesting ? c->testLevelTextNumber : GeneralSaveData::After(GeneralSaveData::PlayerLinearLevelIndex);
         t->SetText("Level " + std::to_string(number));
     }
     if (GameObject* overlay = interruptPanel.get())
@@ -237,6 +237,7 @@ void GameplayPanel::TryTapToStart() {
 }
 
 void GameplayPanel::OnBalloonClicked() {
+    if (!CanAct()) return;
     const bool available = UIMarketing::IsRewardedAvailable();
     if (_canSendRewardedBalloonClickEvent) {
         UIMarketing::LogGenericEvent("InGameRewardedBalloonClicked");

@@ -51,6 +51,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    GameState PanelState() const override { return GameState::Gameplay; }
     void OnInitialize() override;
     void OnShowPanel() override;
 

@@ -125,7 +125,7 @@ void SpecialLevelPanel::Update() {
 }
 
 void SpecialLevelPanel::OnAccept() {
-    if (!IsShown || _acting) return;
+    if (!CanAct() || _acting) return;
     _acting = true;
     SetButtonsInteractable(false, false);
     const bool available = UIMarketing::IsRewardedAvailable();
@@ -162,7 +162,7 @@ void SpecialLevelPanel::OnAccept() {
 }
 
 void SpecialLevelPanel::OnDecline() {
-    if (!IsShown || _acting) return;
+    if (!CanAct() || _acting) return;
     _acting = true;
     SetButtonsInteractable(false, false);
     ClearOfferVisual();

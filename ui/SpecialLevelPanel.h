@@ -39,6 +39,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    GameState PanelState() const override { return GameState::SpecialLevel; }
     void OnShowPanel() override;
     void OnHidePanel() override;
 

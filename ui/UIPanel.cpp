@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "game/GameManager.h"
 
 using namespace pw::engine::core;
 using pw::engine::ui::CanvasGroup;
@@ -30,6 +31,14 @@ void UIPanel::HidePanel() {
     if (traced_) TracePanel(PanelTypeName(), false);
     traced_ = false;
     OnPanelHidden.Raise();
+}
+
+bool UIPanel::CanAct() const {
+    if (!IsShown) return false;
+    const GameState own = PanelState();
+    if (own == GameState::None) return true;
+    const GameManager* gm = gameManager() ? gameManager() : GameManager::Instance();
+    return !gm || gm->CurrentGameState() == own;
 }
 
 std::string UIPanel::PanelTypeName() const {

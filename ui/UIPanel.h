@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/GameState.h"
 
 class GameManager;
 
@@ -32,10 +33,15 @@ public:
 
     // The name the trace uses: the registered type name (the C++ one when unregistered).
     std::string PanelTypeName() const;
+    // Shown, and the game is in the panel's own state: a panel's buttons act only then (a panel
+    // still fading out under a transition to the next state takes no press).
+    bool CanAct() const;
     static void TracePanel(const std::string& name, bool shown);
 
 protected:
     virtual void OnInitialize() {}
+    // The game state the panel belongs to; None for a panel that follows no state.
+    virtual GameState PanelState() const { return GameState::None; }
     virtual void OnHidePanel();
     virtual void OnShowPanel();
     pw::engine::ui::CanvasGroup& canvasGroup();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -8,6 +10,7 @@
 #include "game/GameManager.h"
 #include "game/GameMarketing.h"
 #include "game/GameScene.h"
+#include "game/RenderSettingsChangerBase.h"
 #include "game/MiniGameController.h"
 #include "game/TestMiniGame.h"
 #include "tests/support/GameFlowFixture.h"
@@ -24,9 +27,9 @@ protected:
     GameFlow flow;
     std::vector<std::pair<GameState, GameState>> states;
 
-    void Build(const std::string& levelOrder = "1") {
+    void Build(const std::string& levelOrder = "1", const GameSceneRefs& refs = {}) {
         RemoteConfigs::LevelOrder = levelOrder;
-        flow = BuildGameFlow(scene, GameSceneRefs{});
+        flow = BuildGameFlow(scene, refs);
         flow.gameManager->OnGameStateChanged.Subscribe(
             [this](GameState from, GameState to, GameManager::FadeAction fade) {
                 states.emplace_back(from, to);
@@ -70,6 +73,33 @@ protected:
 };
 
 using pw::engine::math::Vector3;
+
+// Records the blocks the game manager hands to the scene's look switcher.
+class ProbeChanger : public RenderSettingsChangerBase {
+public:
+    std::vector<std::string> calls;
+    CustomRenderSettings last;
+    static void Reflect(Fields<ProbeChanger>& f) { (void)f; }
+    void SetDefaultRenderSettings() override { calls.push_back("defaults"); }
+    void ChangeRenderSettings(const CustomRenderSettings& s) override {
+        calls.push_back("level");
+        last = s;
+    }
+};
+
+TEST_F(GameFlowWalk, ALevelOfAnyKindBringsItsLookToTheChanger) {
+    GameSceneRefs refs;
+    auto* changer = scene.CreateGameObject("Changer")->AddComponent<ProbeChanger>();
+    refs.renderSettingsChanger = changer;
+    Build("1", refs);
+    changer->calls.clear();
+    gm().InitializeAfterLoading();
+    ASSERT_NE(Level(), nullptr) << "the test level, not an exploded puzzle";
+    EXPECT_EQ(changer->calls, (std::vector<std::string>{"defaults", "level"}));
+    EXPECT_TRUE(changer->last.enabled);
+    EXPECT_TRUE(changer->last.customLightningColor.enabled);
+    EXPECT_EQ(changer->last.customLightningColor.lightningSource, 3);
+}
 
 TEST_F(GameFlowWalk, LoadingGameplaySuccessAndOnAgain) {
     Build();
@@ -203,6 +233,25 @@ TEST_F(GameFlowWalk, NegativeStoredIndexPlaysFromTheStart) {
     EXPECT_EQ(CountErrors("The stored PlayerLinearLevelIndex -7 is negative; playing from index 0."), 1);
     gm().InitializeAfterLoading();
     EXPECT_NE(Level(), nullptr);
+}
+
+TEST_F(GameFlowWalk, TheIndexStaysAtItsMaximumThroughSuccessAndSkip) {
+    const int max = std::numeric_limits<int>::max();
+    store.SetString("GeneralSaveData", "{\"PlayerLinearLevelIndex\":" + std::to_string(max) + "}");
+    Build();
+    gm().InitializeAfterLoading();
+    StartAndTap("Box");
+    EXPECT_EQ(gm().CurrentGameState(), GameState::FinishSuccess);
+    EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, max);
+    EXPECT_NE(store.GetString("GeneralSaveData").find(std::to_string(max)), std::string::npos)
+        << store.GetString("GeneralSaveData");
+    gm().FullyFinishGameplay(true, false);
+    Step();
+    gm().SkipGameplay();
+    EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, max);
+    for (auto& r : Records("analytics")) {
+        if (r["call"] == "LogLevelEvent") EXPECT_EQ(r["args"]["levelProgressIndex"], max) << r.dump();
+    }
 }
 
 TEST_F(GameFlowWalk, UnknownOrderFallsBackToTheCatalogue) {

@@ -112,4 +112,21 @@ TEST_F(GameUIRender, MainScreensDrawTheirControls) {
     EXPECT_GT(ui->specialLevelPanel->specialOfferVisual->childCount(), 0);
 }
 
+TEST_F(GameUIRender, TheTestLevelShowsItsBoxAndItsDecoy) {
+    Build("1");
+    ASSERT_TRUE(StepUntilState(GameState::Gameplay));
+    StepSeconds(1.5);
+    Shot("test_level");
+    BaseMiniGame* level = flow.miniGameController->ActiveMiniGame.get();
+    ASSERT_NE(level, nullptr);
+    auto colourOf = [&](const char* name) {
+        math::Vector3 p = level->miniGameCamera->WorldToScreenPoint(level->transform().Find(name)->position());
+        return At({p.x, p.y});
+    };
+    Pixel box = colourOf("Box");
+    EXPECT_GT(box.g, box.r + 60) << "the box to tap is green";
+    Pixel decoy = colourOf("Decoy");
+    EXPECT_GT(decoy.r, decoy.g + 60) << "the decoy is red";
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "game/GameData.h"
 #include "game/GeneralSaveData.h"
 #include "game/MiniGameController.h"
+#include "puzzle/ExplodedPuzzleMiniGame.h"
+#include "puzzle/Puzzle.h"
 #include "tests/support/GameUIFixture.h"
 
 using namespace pw::engine;
@@ -68,6 +70,29 @@ TEST_F(GameplayPanelTest, OwnControlsDoNotStartTheLevelButTheViewDoes) {
     EXPECT_FALSE(panel().instructionText->gameObject().activeSelf());
     EXPECT_FALSE(panel().IsInvisibleTapToStartEnabled());
     Release({540, 800});
+}
+
+TEST_F(GameplayPanelTest, TheRotationSliderTurnsAPuzzleLevelOnly) {
+    ToLevel("1,2");
+    EXPECT_FALSE(Target("RotationSlider")) << "the test level has no slider";
+    GeneralSaveData::PlayerLinearLevelIndex = 1;
+    gm().FullyFinishGameplay(true, false);
+    ASSERT_TRUE(StepUntilState(GameState::Gameplay));
+    StepSeconds(1.5);
+    auto* level = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(
+        flow.miniGameController->ActiveMiniGame.get());
+    ASSERT_NE(level, nullptr);
+    auto at = Target("RotationSlider");
+    ASSERT_TRUE(at) << "the puzzle level shows its slider";
+    const math::Quaternion before = level->actualPuzzle->transform().rotation();
+    // The handle runs over 688 px: a press in the middle is half a turn, a drag a quarter further on
+    // makes three quarters, a quarter turn the short way round.
+    Press(*at);
+    EXPECT_NEAR(math::Quaternion::Angle(before, level->actualPuzzle->transform().rotation()), 180.0f, 1.0f);
+    input::Input::FeedPointer(0, input::PointerAction::Move, *at + Vector2(172, 0));
+    Step();
+    Release(*at + Vector2(172, 0));
+    EXPECT_NEAR(math::Quaternion::Angle(before, level->actualPuzzle->transform().rotation()), 90.0f, 1.0f);
 }
 
 TEST_F(GameplayPanelTest, InterruptOverlayTakesTheFirstPressAndTheHeldPointer) {

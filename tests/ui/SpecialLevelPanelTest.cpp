@@ -133,4 +133,21 @@ TEST_F(SpecialLevelPanelTest, AcceptWithoutAnAdIsReportedOnceAndTheOfferStays) {
     EXPECT_EQ(gm().CurrentGameState(), GameState::SpecialLevel);
 }
 
+TEST_F(SpecialLevelPanelTest, ASpecialLevelSkippedAtLaunchCannotBeTakenWhileTheScreenFades) {
+    // At launch the offer is shown and skipped at once; it stays on screen under the fade to the
+    // next level, and a press on it in those frames must not take it.
+    GeneralSaveData::PlayerLinearLevelIndex = 0;
+    Build("8:s,2,3");
+    ASSERT_TRUE(StepUntilState(GameState::Gameplay));
+    ASSERT_EQ(CountStates(GameState::SpecialLevel), 1);
+    ASSERT_TRUE(panel().IsShown) << "the offer is still on screen under the fade";
+    ASSERT_TRUE(Click("TakeOnOfferButton"));
+    StepSeconds(1);
+    ASSERT_TRUE(flow.miniGameController->ActiveMiniGame);
+    EXPECT_EQ(flow.miniGameController->ActiveMiniGame->ID, 2);
+    EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, 1);
+    EXPECT_EQ(Events("SLP_TakeOnOfferButtonClicked"), 0);
+    for (auto& r : Records("ad")) EXPECT_NE(r.value("origin", ""), "SpecialOfferTakeOn");
+}
+
 }  // namespace

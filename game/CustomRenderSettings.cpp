@@ -1,4 +1,4 @@
-#include "puzzle/CustomRenderSettings.h"
+#include "game/CustomRenderSettings.h"
 
 using pw::engine::core::Fields;
 
