@@ -61,7 +61,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int first, std::strin
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) { if (error.empty()) error = "--seed needs a whole number >= 0, not '" + v + "'"; return std::nullopt; }
         } else if (a == "--at") {
-            if (!value(v) || !ParseSeconds(v, o.screenshotAt)) { if (error.empty()) error = "--at needs seconds >= 0, not '" + v + "'"; return std::nullopt; }
+            if (!value(v) || !ParseSeconds(v, o.screenshotAt)) {
+                if (error.empty()) error = "--at needs seconds >= 0, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');

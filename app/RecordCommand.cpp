@@ -139,7 +139,8 @@ int Parse(int argc, char** argv, RecordOptions& o) {
             o.game.assets = v;
         } else if (a == "--seed" && value(v)) {
             if (!ParseNumber(v, o.game.seed)) {
-                std::fprintf(stderr, "piecewise record: --seed wants a whole number >= 0, not '%s'\n", v.c_str());
+                std::fprintf(stderr, "piecewise record: --seed wants a whole number >= 0, not '%s'\n",
+                             v.c_str());
                 return 2;
             }
         } else if (a == "--trace" && value(v)) {

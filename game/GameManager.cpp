@@ -207,8 +207,8 @@ void GameManager::OnLevelPrepared(BaseMiniGame* level) {
 
 void GameManager::OnLevelStarted(BaseMiniGame* level) {
     if (IsLevelTesting()) return;
-    GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level->ID), GameLevelStatus::Start,
-                                 std::nullopt);
+    GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level->ID),
+                                 GameLevelStatus::Start, std::nullopt);
 }
 
 GameManager::LevelFacts GameManager::FactsOf(const BaseMiniGame& level) {
@@ -229,8 +229,8 @@ void GameManager::OnLevelFinished(BaseMiniGame* level) {
 void GameManager::FinishContinue(const LevelFacts& level) {
     if (level.type == MiniGameType::Regular) ChangeCurrentGameState(GameState::FinishSuccess);
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id), GameLevelStatus::Success,
-                                     level.levelTime);
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id),
+                                     GameLevelStatus::Success, level.levelTime);
         GeneralSaveData::PlayerLinearLevelIndex = GeneralSaveData::After(LinearIndex());
     }
     SaveAllClasses();
@@ -252,8 +252,8 @@ void GameManager::OnLevelFailed(BaseMiniGame* level) {
 void GameManager::FailedContinue(const LevelFacts& level) {
     ChangeCurrentGameState(GameState::FinishFail);
     if (!IsLevelTesting())
-        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id), GameLevelStatus::Fail,
-                                     level.levelTime);
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(level.id),
+                                     GameLevelStatus::Fail, level.levelTime);
     SaveAllClasses();
 }
 
@@ -315,10 +315,10 @@ void GameManager::StartSpecialLevel(int levelID) {
 
 void GameManager::SkipSpecialLevel(int levelId, bool isFirstSkip) {
     if (!IsLevelTesting()) {
-        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId), GameLevelStatus::Start,
-                                     std::nullopt);
-        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId), GameLevelStatus::Skip,
-                                     std::nullopt);
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId),
+                                     GameLevelStatus::Start, std::nullopt);
+        GameMarketing::LogLevelEvent(GeneralSaveData::After(LinearIndex()), std::to_string(levelId),
+                                     GameLevelStatus::Skip, std::nullopt);
         GeneralSaveData::PlayerLinearLevelIndex = GeneralSaveData::After(LinearIndex());
     }
     SaveAllClasses();

@@ -1,8 +1,8 @@
 // Applies a level's authored look to the engine's global render settings, and puts back the look
 // the scene started with (captured when the changer is created).
 #pragma once
-#include "game/RenderSettingsChangerBase.h"
 #include "game/CustomRenderSettings.h"
+#include "game/RenderSettingsChangerBase.h"
 
 class RenderSettingsChanger : public RenderSettingsChangerBase {
 public:

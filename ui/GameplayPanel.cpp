@@ -80,8 +80,9 @@ void GameplayPanel::OnShowPanel() {
     if (ui::Text* t = instructionText.get()) t->gameObject().SetActive(true);
     if (ui::Text* t = levelText.get()) {
         MiniGameController* c = controller();
-        int number =
-            c && c->enableLevelTesting ? c->testLevelTextNumber : GeneralSaveData::After(GeneralSaveData::PlayerLinearLevelIndex);
+        int number = c && c->enableLevelTesting
+                         ? c->testLevelTextNumber
+                         : GeneralSaveData::After(GeneralSaveData::PlayerLinearLevelIndex);
         t->SetText("Level " + std::to_string(number));
     }
     if (GameObject* overlay = interruptPanel.get())

@@ -59,10 +59,11 @@ TEST_F(Cli, HelpListsTheOptionsAndBadInputExitsTwo) {
 
 // A number that does not read is a usage error in every command, never a silent 0.
 TEST_F(Cli, EveryCommandRefusesNumbersThatDoNotRead) {
-    for (const char* bad : {"--headless --at abc", "--headless --at inf", "--headless --levels 2x", "--headless --seed ''",
-                            "levels shot Cake --at abc --out x.png", "levels shot Cake --at -1 --out x.png",
-                            "record --out x.mp4 --seed abc", "record --out x.mp4 --seconds 1e", "gallery --page two",
-                            "record --out x.mp4 --seconds 0.01"}) {
+    for (const char* bad :
+         {"--headless --at abc", "--headless --at inf", "--headless --levels 2x", "--headless --seed ''",
+          "levels shot Cake --at abc --out x.png", "levels shot Cake --at -1 --out x.png",
+          "record --out x.mp4 --seed abc", "record --out x.mp4 --seconds 1e", "gallery --page two",
+          "record --out x.mp4 --seconds 0.01"}) {
         Result r = RunGame(bad);
         EXPECT_EQ(r.status, 2) << bad << "\n" << r.out;
     }

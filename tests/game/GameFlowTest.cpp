@@ -10,8 +10,8 @@
 #include "game/GameManager.h"
 #include "game/GameMarketing.h"
 #include "game/GameScene.h"
-#include "game/RenderSettingsChangerBase.h"
 #include "game/MiniGameController.h"
+#include "game/RenderSettingsChangerBase.h"
 #include "game/TestMiniGame.h"
 #include "tests/support/GameFlowFixture.h"
 

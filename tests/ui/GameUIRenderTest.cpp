@@ -120,7 +120,8 @@ TEST_F(GameUIRender, TheTestLevelShowsItsBoxAndItsDecoy) {
     BaseMiniGame* level = flow.miniGameController->ActiveMiniGame.get();
     ASSERT_NE(level, nullptr);
     auto colourOf = [&](const char* name) {
-        math::Vector3 p = level->miniGameCamera->WorldToScreenPoint(level->transform().Find(name)->position());
+        math::Vector3 p =
+            level->miniGameCamera->WorldToScreenPoint(level->transform().Find(name)->position());
         return At({p.x, p.y});
     };
     Pixel box = colourOf("Box");
