@@ -400,10 +400,10 @@ SpecialLevelPanel* BuildSpecial(Builder& b, Transform* canvas) {
 
 SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& name) {
     RectTransform* root = b.Stretch(name, parent);
-    RectTransform* card = PanelWithCard(b, root, {860, 900}, "Settings", kBlue);
+    RectTransform* card = PanelWithCard(b, root, {860, 1060}, "Settings", kBlue);
     root->gameObject().GetComponent<ui::CanvasGroup>()->alpha = 0;
 
-    RectTransform* row = b.Point("VibrationRow", card, {0.5f, 0.5f}, {0, 220}, {740, 140});
+    RectTransform* row = b.Point("VibrationRow", card, {0.5f, 0.5f}, {0, 300}, {740, 140});
     b.Img(row, GameArt::Rounded(40), Color(0.94f, 0.95f, 0.99f, 1));
     b.Label(b.Rect("Label", row, {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), "Vibration", 56, true, kInk,
             ui::TextAnchor::MiddleLeft);
@@ -422,15 +422,18 @@ SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& n
     toggle->isOn = true;
 
     ui::Button* terms =
-        b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 45}, {740, 130}, kGrey, "Terms of Use", 50);
+        b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 140}, {740, 130}, kGrey, "Terms of Use", 50);
     ui::Button* privacy =
-        b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -115}, {740, 130}, kGrey, "Privacy Policy", 50);
+        b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -20}, {740, 130}, kGrey, "Privacy Policy", 50);
+    ui::Button* choices = b.Btn("PrivacyChoicesButton", card, {0.5f, 0.5f}, {0, -180}, {740, 130}, kGrey,
+                                "Privacy choices", 50);
     ui::Button* close = b.Btn("CloseButton", card, {0.5f, 0}, {0, 110}, {480, 140}, kGreen, "Close", 60);
 
     auto* popup = root->gameObject().AddComponent<SettingsPopup>();
     popup->closeButton = close;
     popup->termsOfUseButton = terms;
     popup->privacyPolicyButton = privacy;
+    popup->privacyChoicesButton = choices;
     popup->vibrationToggle = toggle;
     popup->_canvasGroup = root->gameObject().GetComponent<ui::CanvasGroup>();
     return popup;

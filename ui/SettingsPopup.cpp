@@ -11,6 +11,7 @@ void SettingsPopup::Reflect(core::Fields<SettingsPopup>& f) {
     f.Field("closeButton", &SettingsPopup::closeButton)
         .Field("termsOfUseButton", &SettingsPopup::termsOfUseButton)
         .Field("privacyPolicyButton", &SettingsPopup::privacyPolicyButton)
+        .Field("privacyChoicesButton", &SettingsPopup::privacyChoicesButton)
         .Field("vibrationToggle", &SettingsPopup::vibrationToggle)
         .Field("_canvasGroup", &SettingsPopup::_canvasGroup);
 }
@@ -31,6 +32,8 @@ void SettingsPopup::OnCreate() {
         b->onClick.Subscribe(*this, [] { UIMarketing::OpenTermsOfUsePage(); });
     if (auto* b = privacyPolicyButton.get())
         b->onClick.Subscribe(*this, [] { UIMarketing::OpenPrivacyPolicyPage(); });
+    if (auto* b = privacyChoicesButton.get())
+        b->onClick.Subscribe(*this, [] { UIMarketing::ShowPrivacyChoices(); });
     if (auto* t = vibrationToggle.get())
         t->onValueChanged.Subscribe(*this, [this](bool value) { OnVibrationToggled(value); });
 }

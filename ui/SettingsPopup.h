@@ -1,5 +1,5 @@
-// The settings popup: the vibration switch, the terms-of-use and privacy-policy documents and a
-// close button. Showing it sets the switch from the stored setting without writing it back; only a
+// The settings popup: the vibration switch, the terms-of-use and privacy-policy documents, the privacy
+// choices (the consent panel again, to change or withdraw consent) and a close button. Showing it sets the switch from the stored setting without writing it back; only a
 // change made while the popup is shown is stored. Shown and hidden are traced as kind "panel".
 #pragma once
 #include "engine/core/Component.h"
@@ -13,6 +13,7 @@ public:
     pw::engine::core::Ref<pw::engine::ui::Button> closeButton;
     pw::engine::core::Ref<pw::engine::ui::Button> termsOfUseButton;
     pw::engine::core::Ref<pw::engine::ui::Button> privacyPolicyButton;
+    pw::engine::core::Ref<pw::engine::ui::Button> privacyChoicesButton;
     pw::engine::core::Ref<pw::engine::ui::Toggle> vibrationToggle;
     pw::engine::core::Ref<pw::engine::ui::CanvasGroup> _canvasGroup;
     bool IsShown = false;

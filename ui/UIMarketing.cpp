@@ -48,6 +48,13 @@ void UIMarketing::OpenPrivacyPolicyPage() {
     if (MarketingSDK::Instance()) MarketingSDK::GDPRController().OpenPrivacyPolicyPage();
 }
 
+void UIMarketing::ShowPrivacyChoices() {
+    if (MarketingSDK::Instance())
+        MarketingSDK::GDPRController().ShowConsentPanel();
+    else
+        pw::engine::core::Log::Error("Privacy choices: no marketing layer; there is no consent panel to show.");
+}
+
 bool UIMarketing::IsRemoteFetched() {
     return MarketingSDK::Instance() && MarketingSDK::RemoteConfig().IsRemoteFetched();
 }

@@ -17,6 +17,8 @@ public:
     static void ShowRewarded(std::function<void(bool)> completeCallback, const std::string& origin);
     static void OpenTermsOfUsePage();
     static void OpenPrivacyPolicyPage();
+    // Re-opens the consent panel so the player can change (or withdraw) a choice.
+    static void ShowPrivacyChoices();
     // Whether remote configuration values have arrived.
     static bool IsRemoteFetched();
 };

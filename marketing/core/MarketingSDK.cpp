@@ -128,7 +128,7 @@ void MarketingSDK::OnCreate() {
     allManagers_.push_back(remoteConfigManager_.get());
     if (Factories::native) nativeController_ = Factories::native(host);
     if (Factories::consent) gdprController_ = Factories::consent(host, settings, appTracking_);
-    if (!gdprController_) gdprController_ = std::make_unique<GDPR::ConsentNotRequiredController>();
+    if (!gdprController_) gdprController_ = std::make_unique<GDPR::NoConsentController>();
 
     gdprController_->OnGDPRConsentPanelShown.Subscribe([this](GDPR::GDPRConsentRequirmentReason reason) {
         if (!analytics_) return;

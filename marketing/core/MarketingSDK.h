@@ -6,8 +6,8 @@
 // attribution (never while the ad adapter is the dummy).
 //
 // Analytics, app tracking, consent and native features plug in through Factories, set before the facade
-// is created; without a consent controller consent counts as not required, and without an analytics or
-// app-tracking manager their accessors give null.
+// is created; without a consent controller consent counts as rejected (it fails closed), and without an
+// analytics or app-tracking manager their accessors give null.
 #pragma once
 #include <functional>
 #include <memory>

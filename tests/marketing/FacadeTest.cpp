@@ -68,7 +68,7 @@ protected:
 TEST_F(FacadeTest, StartUpPhasesAndDelays) {
     Start();
     EXPECT_FALSE(MarketingSDK::Ads().IsInitialized());  // created, nothing initialised
-    Step();  // start: network reachable, consent not required at once
+    Step();  // start: network reachable; no consent controller, so the check ends at once, closed
     int64_t consentFrame = Time::frameCount();
     EXPECT_TRUE(MarketingSDK::Instance()->IsInitialConsentCheckDone());
     EXPECT_EQ(RecordingAnalytics::last->initializedFrame, consentFrame);  // delay 0: at once
@@ -79,8 +79,9 @@ TEST_F(FacadeTest, StartUpPhasesAndDelays) {
     StepSeconds(1);
     EXPECT_TRUE(MarketingSDK::RemoteConfig().IsRemoteFetched());
     EXPECT_TRUE(Logged("[Tandrel-INFO] [Fr:1] Started checking internet connection. | CheckInternetAndStartSDK"));
-    EXPECT_TRUE(Logged("GDPR consent check procedure completed with result NotRequired. | GDPRController_OnConsentCheckFinished"));
-    EXPECT_EQ(RecordingAnalytics::last->calls.front(), "sharable:1");
+    EXPECT_TRUE(Logged("No consent controller is plugged in; consent counts as rejected and no data is shared."));
+    EXPECT_TRUE(Logged("GDPR consent check procedure completed with result Rejected. | GDPRController_OnConsentCheckFinished"));
+    EXPECT_EQ(RecordingAnalytics::last->calls.front(), "sharable:0") << "nobody was asked: nothing is shared";
 }
 
 TEST_F(FacadeTest, DelaysInFramesAndSeconds) {

@@ -41,6 +41,11 @@ protected:
     }
     void TearDown() override {
         GameFlowTest::TearDown();
+        using Factories = Tandrel::MarketingSDK::Core::MarketingSDK::Factories;
+        Factories::analytics = nullptr;
+        Factories::appTracking = nullptr;
+        Factories::consent = nullptr;
+        Factories::native = nullptr;
         Tandrel::MarketingSDK::Core::MarketingSDK::UseSettings(std::nullopt);
     }
     // Builds the flow and the UI with `levelOrder` (level 1 is the test level: tap "Box" to win,

@@ -9,6 +9,8 @@
 #include "game/GeneralSaveData.h"
 #include "game/MiniGameController.h"
 #include "game/TestMiniGame.h"
+#include "marketing/core/GDPR/GDPRController.h"
+#include "marketing/core/MarketingTypes.h"
 #include "tests/support/GameUIFixture.h"
 #include "ui/UIMarketing.h"
 
@@ -173,6 +175,30 @@ TEST_F(GameUIFlow, SettingsPopupShowsTheStoredSwitchAndStoresOnlyChanges) {
     EXPECT_FALSE(popup->IsShown);
     EXPECT_FALSE(Target("CloseButton"));
     EXPECT_FALSE(flow.miniGameController->ActiveMiniGame->IsActive);
+}
+
+// The privacy choices re-open the consent panel, and a choice made there replaces the stored one.
+TEST_F(GameUIFlow, PrivacyChoicesReopenTheConsentPanelToWithdrawConsent) {
+    namespace Core = Tandrel::MarketingSDK::Core;
+    Core::UseMarketingServices();
+    store.SetInt(Core::GDPR::GDPRController::ConsentStatusPrefsKey,
+                 static_cast<int64_t>(Core::GDPR::ConsentStatus::Accepted));
+    Build();
+    ASSERT_TRUE(StepUntilState(GameState::Gameplay));
+    StepSeconds(1.2);
+    auto consentShown = [this] {
+        std::vector<std::string> shown = Panels("shown");
+        return std::count(shown.begin(), shown.end(), "PrivacyPolicyPanel");
+    };
+    EXPECT_EQ(consentShown(), 0) << "the stored answer asks nothing at start";
+    ASSERT_TRUE(Click("SettingsButton"));
+    ASSERT_TRUE(Click("PrivacyChoicesButton"));
+    Step();
+    EXPECT_EQ(consentShown(), 1);
+    ASSERT_TRUE(Click("RejectButton"));
+    EXPECT_EQ(store.GetInt(Core::GDPR::GDPRController::ConsentStatusPrefsKey, 0),
+              static_cast<int64_t>(Core::GDPR::ConsentStatus::Rejected));
+    EXPECT_FALSE(Target("RejectButton")) << "the panel is closed";
 }
 
 }  // namespace

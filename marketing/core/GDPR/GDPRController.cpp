@@ -39,6 +39,16 @@ const char* AttName(ATTStatus s) {
 
 }  // namespace
 
+void NoConsentController::StartConsentCheck() {
+    SDKLog::Error("No consent controller is plugged in; consent counts as rejected and no data is shared.",
+                  "StartConsentCheck");
+    OnConsentCheckFinished.Raise();
+}
+
+void NoConsentController::ShowConsentPanel() {
+    SDKLog::Error("No consent controller is plugged in; there is no consent panel to show.", "ShowConsentPanel");
+}
+
 GDPRController::GDPRController(core::Component& host, const Core::Settings& settings,
                                AppTracking::IAppTrackingManager* appTracking)
     : host_(host),

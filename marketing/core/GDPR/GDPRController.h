@@ -42,6 +42,7 @@ public:
 
     void StartConsentCheck() override;
     void ShowGDPRConsentPanel();
+    void ShowConsentPanel() override { ShowGDPRConsentPanel(); }
     void OpenTermsOfUsePage() override;
     void OpenPrivacyPolicyPage() override;
 

@@ -1,7 +1,8 @@
 // What the facade asks of the consent controller: the stored GDPR status, the final status combined
-// with the tracking permission, the check started once the network is reachable, its events, and the
-// terms and privacy pages. ConsentNotRequiredController answers "not required" at once; the facade uses
-// it until a consent controller is plugged in through its factories.
+// with the tracking permission, the check started once the network is reachable, the consent panel
+// re-opened at the user's request, its events, and the terms and privacy pages. NoConsentController
+// fails closed (rejected: nothing is shared); the facade uses it until a consent controller is plugged
+// in through its factories.
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
@@ -18,6 +19,8 @@ public:
     virtual ConsentStatus GDPRConsentStatus() const = 0;
     virtual ConsentStatus FinalConsentStatus() const = 0;
     virtual void StartConsentCheck() = 0;
+    // Opens the consent panel again, so a choice can be changed (the settings' privacy choices).
+    virtual void ShowConsentPanel() = 0;
     virtual void OpenTermsOfUsePage() = 0;
     virtual void OpenPrivacyPolicyPage() = 0;
 
@@ -28,12 +31,14 @@ public:
     pw::engine::core::Event<> OnConsentCheckFinished;
 };
 
-// No consent asked: data may be shared; every check finishes at once. Nothing is stored.
-class ConsentNotRequiredController : public IConsentController {
+// No consent controller plugged in: nobody was asked, so nothing may be shared. Every check finishes
+// at once as rejected, with an error line; nothing is stored.
+class NoConsentController : public IConsentController {
 public:
-    ConsentStatus GDPRConsentStatus() const override { return ConsentStatus::NotRequired; }
-    ConsentStatus FinalConsentStatus() const override { return ConsentStatus::NotRequired; }
-    void StartConsentCheck() override { OnConsentCheckFinished.Raise(); }
+    ConsentStatus GDPRConsentStatus() const override { return ConsentStatus::Rejected; }
+    ConsentStatus FinalConsentStatus() const override { return ConsentStatus::Rejected; }
+    void StartConsentCheck() override;
+    void ShowConsentPanel() override;
     void OpenTermsOfUsePage() override {}
     void OpenPrivacyPolicyPage() override {}
 };
