@@ -1,6 +1,7 @@
 // The settings popup: the vibration switch, the terms-of-use and privacy-policy documents, the privacy
-// choices (the consent panel again, to change or withdraw consent) and a close button. Showing it sets the switch from the stored setting without writing it back; only a
-// change made while the popup is shown is stored. Shown and hidden are traced as kind "panel".
+// choices (the consent panel again, to change or withdraw consent) and a close button. Showing it sets the
+// switch from the stored setting without writing it back; only a change made while the popup is shown is
+// stored. Shown and hidden are traced as kind "panel".
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"

@@ -52,7 +52,8 @@ void UIMarketing::ShowPrivacyChoices() {
     if (MarketingSDK::Instance())
         MarketingSDK::GDPRController().ShowConsentPanel();
     else
-        pw::engine::core::Log::Error("Privacy choices: no marketing layer; there is no consent panel to show.");
+        pw::engine::core::Log::Error(
+            "Privacy choices: no marketing layer; there is no consent panel to show.");
 }
 
 bool UIMarketing::IsRemoteFetched() {

@@ -79,8 +79,11 @@ TEST_F(FacadeTest, StartUpPhasesAndDelays) {
     StepSeconds(1);
     EXPECT_TRUE(MarketingSDK::RemoteConfig().IsRemoteFetched());
     EXPECT_TRUE(Logged("[Tandrel-INFO] [Fr:1] Started checking internet connection. | CheckInternetAndStartSDK"));
-    EXPECT_TRUE(Logged("No consent controller is plugged in; consent counts as rejected and no data is shared."));
-    EXPECT_TRUE(Logged("GDPR consent check procedure completed with result Rejected. | GDPRController_OnConsentCheckFinished"));
+    EXPECT_TRUE(
+        Logged("No consent controller is plugged in; consent counts as rejected and no data is shared."));
+    EXPECT_TRUE(
+        Logged("GDPR consent check procedure completed with result Rejected. | "
+               "GDPRController_OnConsentCheckFinished"));
     EXPECT_EQ(RecordingAnalytics::last->calls.front(), "sharable:0") << "nobody was asked: nothing is shared";
 }
 

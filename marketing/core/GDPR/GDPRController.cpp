@@ -46,7 +46,8 @@ void NoConsentController::StartConsentCheck() {
 }
 
 void NoConsentController::ShowConsentPanel() {
-    SDKLog::Error("No consent controller is plugged in; there is no consent panel to show.", "ShowConsentPanel");
+    SDKLog::Error("No consent controller is plugged in; there is no consent panel to show.",
+                  "ShowConsentPanel");
 }
 
 GDPRController::GDPRController(core::Component& host, const Core::Settings& settings,
