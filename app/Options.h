@@ -25,6 +25,8 @@ struct Options {
     std::string platform = "android";
     int width = 1080, height = 1920;
     bool skipLoadingWait = false; // tests: end the loading screen as soon as it may
+    bool startOnGameplay = false; // clips: no loading screen, the first level at once
+    bool gameMusic = true;        // the game's own music loop (clips bring their own)
     bool debug = false;           // debug keys and overlays
     std::vector<std::string> positional;
 };

@@ -3,7 +3,8 @@
 // video recording controller in the scene, renders every frame offscreen, mixes the sound on the
 // loopback device, and has ffmpeg (started without a shell) encode an H.264/AAC MP4 that browsers
 // play: the frames go through a pipe into a silent video, the sound into a temporary WAV, and a
-// second ffmpeg run joins both with the index at the front (+faststart).
+// second ffmpeg run joins both with the index at the front (+faststart). The clip opens on the first
+// level (no loading screen) unless --from-loading asks for the game's own start.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -58,12 +59,14 @@ constexpr int kAudioRate = 48000;
 const char* kUsage =
     "usage: piecewise record --out FILE.mp4 [--seconds N] [--fps 30|60] [--size WxH]\n"
     "                        [--autoplay | --script FILE] [--store PATH] [--assets DIR] [--seed N] [--trace FILE]\n"
+    "                        [--from-loading]\n"
     "  Plays the game headless with the creative video recording overlays of\n"
     "  assets/VideoRecordingSettings.json and writes an H.264/AAC MP4 (yuv420p, index at the front).\n"
     "  --seconds N   length of the clip (default 10, at most 600)\n"
     "  --fps N       30 or 60 (default 30)\n"
     "  --size WxH    frame size in pixels, even numbers (default 1080x1920)\n"
     "  --autoplay    let the player stand-in play; --script FILE plays scripted input instead\n"
+    "  --from-loading  open on the loading screen (by default the clip opens on the first level)\n"
     "  Needs the ffmpeg program on PATH (Debian package ffmpeg).\n";
 
 struct RecordOptions {
@@ -95,6 +98,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 // 0 and the options, 2 with a message on a usage error, 1 for --help.
 int Parse(int argc, char** argv, RecordOptions& o) {
     o.game.headless = true;
+    o.game.startOnGameplay = true;
+    o.game.gameMusic = false;  // the clip's music comes from the recording settings
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -137,6 +142,8 @@ int Parse(int argc, char** argv, RecordOptions& o) {
             o.game.store = v;
         } else if (a == "--assets" && value(v)) {
             o.game.assets = v;
+        } else if (a == "--from-loading") {
+            o.game.startOnGameplay = false;
         } else if (a == "--seed" && value(v)) {
             if (!ParseNumber(v, o.game.seed)) {
                 std::fprintf(stderr, "piecewise record: --seed wants a whole number >= 0, not '%s'\n",
@@ -408,8 +415,8 @@ int Record(const RecordOptions& o) {
         std::vector<int16_t> chunk;
         double step = 1.0 / o.fps;
         for (int i = 0; status == 0 && i < frames; ++i) {
-            demo.Sync(engine.scene());
             engine.Step(step);
+            demo.Sync(engine.scene());  // after the step: the first frame already has the level's camera
             renderer.RenderFrame();
             int w = 0, h = 0;
             if (!renderer.ReadPixels(rgba, w, h) || w != g.width || h != g.height) {

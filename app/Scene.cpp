@@ -1,12 +1,15 @@
 #include "app/Autoplayer.h"
 #include "app/Game.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UITypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/GameScene.h"
+#include "game/GameSounds.h"
 #include "game/GameTypes.h"
 #include "marketing/core/MarketingTypes.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
@@ -35,7 +38,17 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     GameSceneRefs refs;
     refs.renderSettingsChanger = changer;
     GameFlow flow = BuildGameFlow(scene, refs);
-    if (UIManager* ui = BuildGameUI(scene, flow)) ui->skipLoadingWait = options.skipLoadingWait;
+    if (UIManager* ui = BuildGameUI(scene, flow)) {
+        ui->skipLoadingWait = options.skipLoadingWait;
+        ui->startOnGameplay = options.startOnGameplay;
+    }
+    engine.GetOrAddService<engine::audio::AudioService>();
+    engine::core::GameObject* sounds = scene.CreateGameObject("GameSounds");
+    sounds->SetActive(false);
+    auto* gameSounds = sounds->AddComponent<GameSounds>();
+    gameSounds->gameManager = flow.gameManager;
+    gameSounds->playMusic = options.gameMusic;
+    sounds->SetActive(true);
     if (options.autoplay) {
         engine::core::GameObject* player = scene.CreateGameObject("Autoplayer");
         player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;

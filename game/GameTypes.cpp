@@ -6,6 +6,7 @@
 #include "game/DebugPanel.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/GameplayController.h"
 #include "game/GeneralSaveData.h"
 #include "game/MiniGameController.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<BaseMiniGameUI>("BaseMiniGameUI");
     TypeRegistry::Register<MiniGameController>("MiniGameController");
     TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<GameSounds>("GameSounds");
     TypeRegistry::Register<GameplayController>("GameplayController");
     TypeRegistry::Register<DebugPanel>("DebugPanel");
     TypeRegistry::Register<MiniGame::TestMiniGame::TestMiniGame>("MiniGame.TestMiniGame.TestMiniGame");

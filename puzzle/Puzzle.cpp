@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Transforms.h"
+#include "game/GameSounds.h"
 #include "puzzle/AnimatedLevelEndPuzzle.h"
 #include "puzzle/CarLevelEnd.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
@@ -118,6 +119,7 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
 }
 
 void Puzzle::PuzzleStart() {
+    GameSounds::Play(GameSound::PuzzleExplode);
     StartRoutine(LevelBeginningOpenningRoutine());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Transforms.h"
+#include "game/GameSounds.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/Puzzle.h"
 
@@ -108,6 +109,7 @@ void PuzzlePiece::OnClicked() {
         if (targetFree || canSnapEvenTargetIsSnapped) {
             MountThePiece();
         } else {
+            GameSounds::Play(GameSound::PieceRefuse);
             GitGelOnFail();
             target->TurnRed();
             Log::Info("Cant mount this piece before getting his target to default pos!");
@@ -116,6 +118,7 @@ void PuzzlePiece::OnClicked() {
         if (targetFree || canSnapEvenTargetIsSnapped) {
             DismountThePiece();
         } else {
+            GameSounds::Play(GameSound::PieceRefuse);
             target->TurnRed();
             Log::Info("Parent is mounted, so dismount it first!");
         }
@@ -134,6 +137,7 @@ void PuzzlePiece::TrailsTo(bool isGoingTarget) {
 }
 
 void PuzzlePiece::MountThePiece() {
+    GameSounds::Play(GameSound::PieceTap);
     Game::CanClick = false;
     _previousState = pieceState;
     pieceState = PieceState::Moving;
@@ -148,6 +152,7 @@ void PuzzlePiece::MountThePiece() {
 }
 
 void PuzzlePiece::DismountThePiece() {
+    GameSounds::Play(GameSound::PieceTap);
     Game::CanClick = false;
     _previousState = pieceState;
     pieceState = PieceState::Moving;
@@ -275,6 +280,7 @@ bool PuzzlePiece::StuckPieceOnCorrectMount() {
 
 void PuzzlePiece::OnMountCompleted() {
     if (_isCollidedWithOtherPiece) return;
+    GameSounds::Play(GameSound::PieceMount);
     pieceState = PieceState::Mounted;
     Game::CanClick = true;
     PuzzlePiece* target = targetPuzzlePiece.get();
@@ -302,6 +308,7 @@ void PuzzlePiece::OnDismountCompleted() {
 
 void PuzzlePiece::SendClickedPieceBackOnCollision() {
     if (!_initialized) return;
+    GameSounds::Play(GameSound::PieceSendBack);
     Game::CanClick = false;
     _isCollidedWithOtherPiece = true;
     _pieceMovementSequence.Kill();

@@ -19,6 +19,7 @@
 #include "puzzle/ExplodedPuzzleUI.h"
 #include "ui/CustomStandaloneInputModule.h"
 #include "ui/GameArt.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/UIManager.h"
 #include "widgets/NoThanksButton.h"
 
@@ -41,6 +42,8 @@ const Color kOrange(1.0f, 0.60f, 0.15f, 1);
 const Color kBlue(0.26f, 0.56f, 0.98f, 1);
 const Color kGrey(0.72f, 0.74f, 0.80f, 1);
 const Color kDim(0.05f, 0.06f, 0.12f, 0.55f);
+const Color kPopupDim(0.04f, 0.05f, 0.10f, 0.74f);  // a popup over a panel dims the card below it
+const Color kSecondary(0.90f, 0.92f, 0.97f, 1);     // light buttons carry ink labels (contrast 9:1)
 
 class Builder {
 public:
@@ -99,7 +102,7 @@ public:
     }
     // A bright rounded button with a label and a press punch; `name` is what scripts click.
     ui::Button* Btn(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
-                    Color color, const std::string& label, int fontSize = 64) {
+                    Color color, const std::string& label, int fontSize = 64, Color labelColor = kWhite) {
         DropShadow(parent, anchor, pos, size, 0.25f);
         RectTransform* rt = Point(name, parent, anchor, pos, size);
         ui::Image* body = Img(rt, GameArt::Rounded(40), color, true);
@@ -108,7 +111,8 @@ public:
         gloss->SetStretched(10, 0, 10, 8);
         Img(gloss, GameArt::Rounded(32), Color(1, 1, 1, 0.16f));
         if (!label.empty())
-            Label(Stretch("Label", rt), label, fontSize, true, kWhite, ui::TextAnchor::MiddleCenter, true);
+            Label(Stretch("Label", rt), label, fontSize, true, labelColor, ui::TextAnchor::MiddleCenter,
+                  labelColor == kWhite);
         auto* b = rt->gameObject().AddComponent<ui::Button>();
         b->transition = ui::Transition::Scale;
         b->targetGraphic = body;
@@ -128,7 +132,9 @@ public:
         auto* scaler = go->AddComponent<ui::CanvasScaler>();
         scaler->uiScaleMode = ui::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = Vector2(1080, 1920);
-        scaler->matchWidthOrHeight = 0;
+        // Expand: the reference 1080x1920 always fits, so wide screens (3:4) get room at the sides
+        // instead of panels that run under the HUD.
+        scaler->screenMatchMode = ui::ScreenMatchMode::Expand;
         return static_cast<RectTransform*>(&go->transform());
     }
     // A white card with a drop shadow, centred at `pos`.
@@ -139,6 +145,13 @@ public:
         return rt;
     }
 };
+
+// Shrinks `text` below its size when it would not fit its rect on one line.
+void Fit(ui::Text* text, int minSize) {
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = text->fontSize;
+    text->resizeTextMinSize = minSize;
+}
 
 LoadingPanel* BuildLoading(Builder& b, Transform* canvas) {
     RectTransform* root = b.Stretch("LoadingPanel", canvas);
@@ -226,7 +239,10 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     b.DropShadow(root, {0.5f, 1}, {-20, -140}, {340, 110}, 0.2f);
     top->SetAsLastSibling();
     b.Img(top, GameArt::Rounded(56), Color(1, 1, 1, 0.92f));
-    ui::Text* level = b.Label(b.Stretch("LevelText", top), "Level 1", 58, true, kInk);
+    RectTransform* levelRt = b.Stretch("LevelText", top);
+    levelRt->SetStretched(22, 8, 22, 8);
+    ui::Text* level = b.Label(levelRt, "Level 1", 58, true, kInk);
+    Fit(level, 26);
     ui::Text* info = b.Label(b.Rect("GameInfoText", root, {0.5f, 1}, {0.5f, 1}, {0, -250}, {900, 60}), "", 40,
                              false, kWhite, ui::TextAnchor::MiddleCenter, true);
     ui::Text* instruction =
@@ -256,9 +272,9 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
 
 // A full-screen panel with a dimmed backdrop and a centred card; returns the card.
 RectTransform* PanelWithCard(Builder& b, RectTransform* root, Vector2 cardSize, const std::string& title,
-                             Color ribbon) {
+                             Color ribbon, Color dim = kDim) {
     b.Group(root->gameObject());
-    b.Img(root, nullptr, kDim, true);
+    b.Img(root, nullptr, dim, true);
     RectTransform* card = b.Card("Card", root, {0, 40}, cardSize);
     RectTransform* header = b.Rect("Ribbon", card, {0.5f, 1}, {0.5f, 1}, {0, 0}, {cardSize.x - 120, 150});
     b.Img(header, GameArt::Rounded(56), ribbon);
@@ -398,43 +414,62 @@ SpecialLevelPanel* BuildSpecial(Builder& b, Transform* canvas) {
     return panel;
 }
 
-SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& name) {
-    RectTransform* root = b.Stretch(name, parent);
-    RectTransform* card = PanelWithCard(b, root, {860, 1060}, "Settings", kBlue);
-    root->gameObject().GetComponent<ui::CanvasGroup>()->alpha = 0;
-
-    RectTransform* row = b.Point("VibrationRow", card, {0.5f, 0.5f}, {0, 300}, {740, 140});
-    b.Img(row, GameArt::Rounded(40), Color(0.94f, 0.95f, 0.99f, 1));
-    b.Label(b.Rect("Label", row, {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), "Vibration", 56, true, kInk,
-            ui::TextAnchor::MiddleLeft);
-    RectTransform* toggleRt = b.Point("VibrationToggle", row, {1, 0.5f}, {-130, 0}, {190, 100});
-    ui::Image* track = b.Img(toggleRt, GameArt::Rounded(50), kGrey, true);
-    RectTransform* onRt = b.Stretch("On", toggleRt);
-    ui::Image* on = b.Img(onRt, GameArt::Rounded(50), kGreen);
-    b.Img(b.Point("Check", onRt, {0.5f, 0.5f}, {-40, 0}, {56, 56}), GameArt::CheckMark(), kWhite);
-    b.Img(b.Point("Knob", onRt, {1, 0.5f}, {-50, 0}, {84, 84}), ui::Sprite::Circle(128), kWhite);
-    b.Img(b.Point("KnobOff", toggleRt, {0, 0.5f}, {50, 0}, {84, 84}), ui::Sprite::Circle(128), kWhite);
-    onRt->SetAsLastSibling();
+// An on/off switch: a grey track, a green fill shown while on (the toggle's graphic), a check mark
+// and one white knob that slides between the ends.
+ui::Toggle* Switch(Builder& b, const std::string& name, Transform* row) {
+    RectTransform* toggleRt = b.Point(name, row, {1, 0.5f}, {-130, 0}, {190, 100});
+    ui::Image* track = b.Img(toggleRt, GameArt::Rounded(50), Color(0.80f, 0.82f, 0.88f, 1), true);
+    ui::Image* on = b.Img(b.Stretch("On", toggleRt), GameArt::Rounded(50), kGreen);
+    ui::Image* check =
+        b.Img(b.Point("Check", toggleRt, {0.5f, 0.5f}, {-42, 0}, {52, 52}), GameArt::CheckMark(), kWhite);
+    RectTransform* knob = b.Point("Knob", toggleRt, {0.5f, 0.5f}, {45, 0}, {84, 84});
+    b.Img(b.Point("Shadow", knob, {0.5f, 0.5f}, {0, -4}, {88, 88}), ui::Sprite::Circle(128),
+          Color(0, 0, 0, 0.18f));
+    b.Img(b.Stretch("Face", knob), ui::Sprite::Circle(128), kWhite);
     auto* toggle = toggleRt->gameObject().AddComponent<ui::Toggle>();
     toggle->transition = ui::Transition::Scale;
     toggle->targetGraphic = track;
     toggle->checkmark = on;
     toggle->isOn = true;
+    auto* look = toggleRt->gameObject().AddComponent<ToggleSwitch>();
+    look->toggle = toggle;
+    look->knob = knob;
+    look->onMark = check;
+    return toggle;
+}
 
+// A settings row: a pale strip with a label at the left and a switch at the right.
+ui::Toggle* SwitchRow(Builder& b, Transform* card, const std::string& key, const std::string& label,
+                      float y) {
+    RectTransform* row = b.Point(key + "Row", card, {0.5f, 0.5f}, {0, y}, {740, 130});
+    b.Img(row, GameArt::Rounded(40), Color(0.94f, 0.95f, 0.99f, 1));
+    b.Label(b.Rect("Label", row, {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), label, 56, true, kInk,
+            ui::TextAnchor::MiddleLeft);
+    return Switch(b, key + "Toggle", row);
+}
+
+SettingsPopup* BuildSettings(Builder& b, Transform* parent, const std::string& name) {
+    RectTransform* root = b.Stretch(name, parent);
+    RectTransform* card = PanelWithCard(b, root, {860, 1100}, "Settings", kBlue, kPopupDim);
+    root->gameObject().GetComponent<ui::CanvasGroup>()->alpha = 0;
+
+    ui::Toggle* sound = SwitchRow(b, card, "Sound", "Sound", 390);
+    ui::Toggle* vibration = SwitchRow(b, card, "Vibration", "Vibration", 250);
     ui::Button* terms =
-        b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 140}, {740, 130}, kGrey, "Terms of Use", 50);
-    ui::Button* privacy =
-        b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -20}, {740, 130}, kGrey, "Privacy Policy", 50);
-    ui::Button* choices = b.Btn("PrivacyChoicesButton", card, {0.5f, 0.5f}, {0, -180}, {740, 130}, kGrey,
-                                "Privacy choices", 50);
-    ui::Button* close = b.Btn("CloseButton", card, {0.5f, 0}, {0, 110}, {480, 140}, kGreen, "Close", 60);
+        b.Btn("TermsButton", card, {0.5f, 0.5f}, {0, 110}, {740, 120}, kSecondary, "Terms of Use", 50, kInk);
+    ui::Button* privacy = b.Btn("PrivacyButton", card, {0.5f, 0.5f}, {0, -25}, {740, 120}, kSecondary,
+                                "Privacy Policy", 50, kInk);
+    ui::Button* choices = b.Btn("PrivacyChoicesButton", card, {0.5f, 0.5f}, {0, -160}, {740, 120}, kSecondary,
+                                "Privacy choices", 50, kInk);
+    ui::Button* close = b.Btn("CloseButton", card, {0.5f, 0}, {0, 105}, {480, 140}, kGreen, "Close", 60);
 
     auto* popup = root->gameObject().AddComponent<SettingsPopup>();
     popup->closeButton = close;
     popup->termsOfUseButton = terms;
     popup->privacyPolicyButton = privacy;
     popup->privacyChoicesButton = choices;
-    popup->vibrationToggle = toggle;
+    popup->vibrationToggle = vibration;
+    popup->soundToggle = sound;
     popup->_canvasGroup = root->gameObject().GetComponent<ui::CanvasGroup>();
     return popup;
 }
@@ -468,14 +503,16 @@ MenuPanel* BuildMenu(Builder& b, Transform* canvas) {
 }
 
 Tandrel::UI::Widgets::CurrencyHudWidget* BuildCurrencyHud(Builder& b, Transform* canvas) {
-    RectTransform* root = b.Rect("CurrencyHud", canvas, {1, 1}, {1, 1}, {-165, -140}, {250, 100});
-    b.DropShadow(root, {0.5f, 0.5f}, {0, 0}, {250, 100}, 0.2f);
+    // Wide enough for 9,999,999 at full size; longer balances shrink to fit.
+    RectTransform* root = b.Rect("CurrencyHud", canvas, {1, 1}, {1, 1}, {-190, -140}, {300, 100});
+    b.DropShadow(root, {0.5f, 0.5f}, {0, 0}, {300, 100}, 0.2f);
     // A pointer target, so a touch on the counter never starts the level.
     b.Img(b.Stretch("Pill", root), GameArt::Rounded(50), Color(0.15f, 0.16f, 0.28f, 0.78f), true);
     RectTransform* iconRt = b.Point("CurrencyIcon", root, {0, 0.5f}, {15, 0}, {110, 110});
     ui::Image* icon = b.Img(iconRt, GameArt::Coin(), kWhite);
-    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {40, 0}, {-90, 0}), "0", 56,
-                               true, kWhite, ui::TextAnchor::MiddleCenter, true);
+    ui::Text* amount = b.Label(b.Rect("CurrencyAmountText", root, {0, 0}, {1, 1}, {42, 0}, {-104, -16}), "0",
+                               52, true, kWhite, ui::TextAnchor::MiddleCenter, true);
+    Fit(amount, 24);
     RectTransform* container = b.Point("ParticleContainer", root, {0, 0.5f}, {15, 0}, {0, 0});
     auto* group = b.Group(container->gameObject());
     group->blocksRaycasts = false;

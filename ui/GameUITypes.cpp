@@ -2,6 +2,7 @@
 
 #include "engine/core/Types.h"
 #include "ui/CustomStandaloneInputModule.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/UIManager.h"
 #include "widgets/CurrencyHudWidget.h"
 #include "widgets/NoThanksButton.h"
@@ -21,6 +22,7 @@ void RegisterGameUITypes() {
     TypeRegistry::Register<SpecialLevelPanel>("SpecialLevelPanel");
     TypeRegistry::Register<MenuPanel>("MenuPanel");
     TypeRegistry::Register<SettingsPopup>("SettingsPopup");
+    TypeRegistry::Register<ToggleSwitch>("ToggleSwitch");
     TypeRegistry::Register<GeneralPanel>("GeneralPanel");
     TypeRegistry::Register<UIManager>("UIManager");
     TypeRegistry::Register<Tandrel::UI::Widgets::CurrencyHudWidget>("Tandrel.UI.Widgets.CurrencyHudWidget");

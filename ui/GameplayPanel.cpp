@@ -77,7 +77,9 @@ void GameplayPanel::OnInitialize() {
 
 void GameplayPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
-    if (ui::Text* t = instructionText.get()) t->gameObject().SetActive(true);
+    // The interrupt overlay carries its own "Tap anywhere to continue"; the start hint waits for it.
+    const bool interrupted = interruptPanel.get() && RemoteConfigs::IsGameplayInterruptPanelActive;
+    if (ui::Text* t = instructionText.get()) t->gameObject().SetActive(!interrupted);
     if (ui::Text* t = levelText.get()) {
         MiniGameController* c = controller();
         int number = c && c->enableLevelTesting
@@ -206,6 +208,7 @@ void GameplayPanel::Update() {
     GameObject* overlay = interruptPanel.get();
     if (overlay && overlay->activeSelf() && input::Input::GetMouseButtonDown(0)) {
         overlay->SetActive(false);
+        if (ui::Text* t = instructionText.get()) t->gameObject().SetActive(true);
         _ignorePointerUntilRelease = true;
         return;
     }

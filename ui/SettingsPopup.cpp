@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "ui/UIMarketing.h"
 #include "ui/UIPanel.h"
 
@@ -13,6 +14,7 @@ void SettingsPopup::Reflect(core::Fields<SettingsPopup>& f) {
         .Field("privacyPolicyButton", &SettingsPopup::privacyPolicyButton)
         .Field("privacyChoicesButton", &SettingsPopup::privacyChoicesButton)
         .Field("vibrationToggle", &SettingsPopup::vibrationToggle)
+        .Field("soundToggle", &SettingsPopup::soundToggle)
         .Field("_canvasGroup", &SettingsPopup::_canvasGroup);
 }
 
@@ -36,6 +38,8 @@ void SettingsPopup::OnCreate() {
         b->onClick.Subscribe(*this, [] { UIMarketing::ShowPrivacyChoices(); });
     if (auto* t = vibrationToggle.get())
         t->onValueChanged.Subscribe(*this, [this](bool value) { OnVibrationToggled(value); });
+    if (auto* t = soundToggle.get())
+        t->onValueChanged.Subscribe(*this, [this](bool value) { OnSoundToggled(value); });
 }
 
 void SettingsPopup::Show() {
@@ -44,6 +48,7 @@ void SettingsPopup::Show() {
         GameManager* gm = GameManager::Instance();
         t->SetIsOn(gm ? gm->IsVibrationEnabled() : true);
     }
+    if (auto* t = soundToggle.get()) t->SetIsOn(GameSounds::IsSoundEnabled());
     ui::CanvasGroup& g = canvasGroup();
     g.alpha = 1;
     g.interactable = true;
@@ -64,4 +69,11 @@ void SettingsPopup::Hide() {
 void SettingsPopup::OnVibrationToggled(bool value) {
     if (!IsShown) return;
     if (GameManager* gm = GameManager::Instance()) gm->SetIsVibrationEnabled(value);
+    GameSounds::Play(GameSound::ButtonPress);
+}
+
+void SettingsPopup::OnSoundToggled(bool value) {
+    if (!IsShown) return;
+    GameSounds::SetIsSoundEnabled(value);
+    GameSounds::Play(GameSound::ButtonPress);  // heard when switched on
 }

@@ -1,7 +1,8 @@
-// The settings popup: the vibration switch, the terms-of-use and privacy-policy documents, the privacy
-// choices (the consent panel again, to change or withdraw consent) and a close button. Showing it sets the
-// switch from the stored setting without writing it back; only a change made while the popup is shown is
-// stored. Shown and hidden are traced as kind "panel".
+// The settings popup: the sound and vibration switches, the terms-of-use and privacy-policy
+// documents, the privacy choices (the consent panel again, to change or withdraw consent) and a
+// close button. Showing it sets the switches from the stored settings without writing them back;
+// only a change made while the popup is shown is stored (and clicks a button sound). Shown and
+// hidden are traced as kind "panel".
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
@@ -16,6 +17,7 @@ public:
     pw::engine::core::Ref<pw::engine::ui::Button> privacyPolicyButton;
     pw::engine::core::Ref<pw::engine::ui::Button> privacyChoicesButton;
     pw::engine::core::Ref<pw::engine::ui::Toggle> vibrationToggle;
+    pw::engine::core::Ref<pw::engine::ui::Toggle> soundToggle;
     pw::engine::core::Ref<pw::engine::ui::CanvasGroup> _canvasGroup;
     bool IsShown = false;
 
@@ -29,5 +31,6 @@ public:
 private:
     pw::engine::ui::CanvasGroup& canvasGroup();
     void OnVibrationToggled(bool value);
+    void OnSoundToggled(bool value);
     bool _created = false;
 };

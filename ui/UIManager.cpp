@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "ui/UIMarketing.h"
 
 using namespace pw::engine;
@@ -74,8 +75,10 @@ void UIManager::OnCreate() {
         });
     }
     if (auto* hud = currencyHudWidget.get())
-        hud->OnCurrencyParticleMovementFinished.Subscribe(*this,
-                                                          [] { Haptics::Play(HapticType::LightImpact); });
+        hud->OnCurrencyParticleMovementFinished.Subscribe(*this, [] {
+            GameSounds::Play(GameSound::CoinArrive);
+            Haptics::Play(HapticType::LightImpact);
+        });
 }
 
 void UIManager::OnDestroy() {
@@ -84,7 +87,12 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Update() {
-    if (!skipLoadingWait || _loadingFinished || !UIMarketing::IsRemoteFetched()) return;
+    if (_loadingFinished) return;
+    if (startOnGameplay) {
+        if (LoadingPanel* lp = loadingPanel.get()) lp->EndNow();
+        return;
+    }
+    if (!skipLoadingWait || !UIMarketing::IsRemoteFetched()) return;
     if (LoadingPanel* lp = loadingPanel.get()) lp->EndNow();  // raises OnLoadingFinished(true)
 }
 
@@ -113,7 +121,7 @@ void UIManager::OnGameStateChanged(GameState oldState, GameState newState, std::
                 if (UIManager* m = self.get()) m->ShowPanel(m->gameplayPanel.get());
             };
             TransitionPanel* t = transitionPanel.get();
-            if (!t) {
+            if (!t || (oldState == GameState::Loading && startOnGameplay)) {
                 covered();
             } else if (oldState == GameState::Loading) {
                 t->ShowPanel(covered);

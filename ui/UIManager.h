@@ -4,7 +4,9 @@
 // game data's currency events. Entering gameplay goes through a transition (a fade after loading,
 // a bar slide afterwards) whose covered moment builds the level and shows the gameplay panel.
 // With skipLoadingWait (a test option) the loading screen ends on the first frame the remote
-// values have arrived instead of after its wait; without them the usual waits still apply.
+// values have arrived instead of after its wait; without them the usual waits still apply. With
+// startOnGameplay (clip recording) it ends on the first frame whatever has arrived, and the first
+// level is cut to at once instead of faded in.
 #pragma once
 #include <memory>
 #include <vector>
@@ -40,6 +42,7 @@ public:
     pw::engine::core::Ref<GeneralPanel> generalPanel;
     std::vector<pw::engine::core::Ref<UIPanel>> allPanels;
     bool skipLoadingWait = false;  // end loading as soon as the remote values have arrived
+    bool startOnGameplay = false;  // end loading on the first frame and cut to the first level
 
     static void Reflect(pw::engine::core::Fields<UIManager>& f);
 

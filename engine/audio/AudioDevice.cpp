@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace pw::engine::audio {
@@ -35,7 +36,7 @@ void AudioDevice::PreferSilent(bool silent) {
 AudioDevice* AudioDevice::Get() {
     if (!Slot() && !g_failed) {
         std::string error;
-        if (!OpenImpl(g_preferSilent, 48000, false, error)) {
+        if (!OpenImpl(g_preferSilent || core::Application::isHeadless(), 48000, false, error)) {
             g_failed = true;
             core::Log::Error("Audio is off: " + error);
         }

@@ -1,7 +1,7 @@
 // The sound device over OpenAL Soft. Opened on first use: the system's output when there is one;
-// otherwise the loopback device, which mixes into memory, so sources play (silently) with the same
-// timing, and the log says once that there is no audio device. Clip capture opens the loopback
-// device on purpose and pulls the mixed samples frame by frame.
+// otherwise (and always in a headless run) the loopback device, which mixes into memory, so
+// sources play (silently) with the same timing; a window run with no output says so once. Clip capture opens
+// the loopback device on purpose and pulls the mixed samples frame by frame.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
 namespace pw::engine::audio {
@@ -81,6 +82,7 @@ void AudioSource::Apply(uint32_t s, float gain) const {
 
 void AudioSource::Play() {
     if (!clip) return;
+    core::Trace::Record("audio", core::TraceFields{{"clip", clip->name}});
     uint32_t s = Ensure();
     if (!s) return;
     AudioDevice* d = AudioDevice::Current();
@@ -105,6 +107,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
+    core::Trace::Record("audio", core::TraceFields{{"clip", oneShot->name}});
     if (!Ensure()) return;
     AudioDevice* d = AudioDevice::Current();
     uint32_t buffer = d->BufferFor(*oneShot);

@@ -2,7 +2,8 @@
 // position through SetTime) and any number of overlapping one-shots (PlayOneShot); it is 2D
 // (spatialBlend 0: same loudness anywhere) or 3D (1: placed at its object, fading linearly to silence
 // at maxDistance from the listener). The listener hears from its object's pose. Nothing touches the
-// sound device until something plays.
+// sound device until something plays. Every Play and PlayOneShot is traced as kind "audio" with
+// the clip's name, device or not.
 #pragma once
 #include <cstdint>
 #include <memory>

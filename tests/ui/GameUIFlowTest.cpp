@@ -6,12 +6,14 @@
 #include "engine/store/Store.h"
 #include "game/GameData.h"
 #include "game/GameMarketing.h"
+#include "game/GameSounds.h"
 #include "game/GeneralSaveData.h"
 #include "game/MiniGameController.h"
 #include "game/TestMiniGame.h"
 #include "marketing/core/GDPR/GDPRController.h"
 #include "marketing/core/MarketingTypes.h"
 #include "tests/support/GameUIFixture.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/UIMarketing.h"
 
 using namespace pw::engine;
@@ -89,6 +91,21 @@ TEST_F(GameUIFlow, SkippedLoadingWaitStillWaitsWithoutRemoteValues) {
     RemoveMarketing();
     ASSERT_TRUE(StepUntilState(GameState::Gameplay, 8));
     EXPECT_NEAR(StateTime(GameState::Gameplay), 6.0, 0.05);
+}
+
+TEST_F(GameUIFlow, StartOnGameplayCutsToTheFirstLevelWithoutWaitingForRemoteValues) {
+    Build();
+    ui->startOnGameplay = true;
+    RemoveMarketing();
+    Step();
+    EXPECT_EQ(gm().CurrentGameState(), GameState::Gameplay);
+    EXPECT_FALSE(ui->loadingPanel->IsShown);
+    EXPECT_TRUE(ui->gameplayPanel->IsShown);
+    ASSERT_NE(flow.miniGameController->ActiveMiniGame.get(), nullptr);
+    EXPECT_TRUE(flow.miniGameController->ActiveMiniGame->IsPrepared);
+    EXPECT_EQ(ui->transitionPanel->canvasGroup->alpha, 0.0f);  // no fade over the first frames
+    StepSeconds(4);
+    EXPECT_EQ(CountStates(GameState::Gameplay), 1);
 }
 
 TEST_F(GameUIFlow, FirstLevelFadesAndBuildsWhileCovered) {
@@ -171,6 +188,20 @@ TEST_F(GameUIFlow, SettingsPopupShowsTheStoredSwitchAndStoresOnlyChanges) {
     ASSERT_TRUE(Click("VibrationToggle"));
     EXPECT_TRUE(gm().IsVibrationEnabled());
     EXPECT_EQ(store.GetInt("IsVibrationEnabled", -1), 1);
+    // The sound switch beside it: on by default, stored as "IsSoundEnabled" when switched.
+    EXPECT_TRUE(popup->soundToggle->isOn);
+    ASSERT_TRUE(Click("SoundToggle"));
+    EXPECT_EQ(store.GetInt("IsSoundEnabled", -1), 0);
+    EXPECT_FALSE(GameSounds::IsSoundEnabled());
+    // One knob per switch, at the end its value names, once it has slid there.
+    StepSeconds(0.6);
+    for (pw::engine::ui::Toggle* t : {popup->soundToggle.get(), popup->vibrationToggle.get()}) {
+        auto* look = t->gameObject().GetComponent<ToggleSwitch>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_FLOAT_EQ(look->knob->anchoredPosition().x, t->isOn ? look->onX : look->offX);
+        EXPECT_EQ(look->onMark->GetColor().a, t->isOn ? 1.0f : 0.0f);
+        EXPECT_EQ(t->transform().Find("KnobOff"), nullptr);
+    }
     ASSERT_TRUE(Click("CloseButton"));
     EXPECT_FALSE(popup->IsShown);
     EXPECT_FALSE(Target("CloseButton"));
