@@ -78,6 +78,16 @@ bool Autoplayer::Decide(const std::string& key, float probability) {
 }
 
 bool Autoplayer::HandlePanels(double now) {
+    // The playable ad's end card: the player takes the offer, and the ad is over.
+    if (Visible("PlayButton")) {
+        if (!pressedPlay_) {
+            pressedPlay_ = true;
+            return Press("PlayButton", "play now");
+        }
+        core::Log::Info("Autoplay pressed the end card's PlayButton; the ad is over.");
+        core::Application::Quit(0);
+        return true;
+    }
     // Consent and the review sheet come over everything else.
     for (const char* name : {"AcceptButton", "ConsentAcceptButton"})
         if (Press(name, "consent")) return true;

@@ -2,7 +2,8 @@
 // screen, starts each level with a tap, lets the puzzle autoplayer solve it, and stops the run after
 // the asked number of finished levels. Choices (take the balloon, claim a reward, open the settings,
 // rate) are drawn from the run's seeded random numbers and special offers are taken and declined in
-// turn, so a long run walks every path.
+// turn, so a long run walks every path. On the playable ad's end card it presses PlayButton and ends
+// the run.
 // Every press goes through the normal input path (a touch down, then up a frame later).
 #pragma once
 #include <cstdint>
@@ -49,6 +50,7 @@ private:
     std::string decisionKey_;   // the screen a decision was made for
     bool decision_ = false;
     bool toggledVibration_ = false;
+    bool pressedPlay_ = false;      // the playable's end card was answered
     int offersSeen_ = 0;
     int offerChoice_ = -1;          // for the offer on screen: 1 take, 0 decline, -1 none yet
     double doneSeenAt_ = -1;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "playable/PlayableSettings.h"
+
 namespace pw::app {
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -33,7 +35,12 @@ std::string UsageText() {
            "  --platform android|ios act as this platform (default android)\n"
            "  --size WxH             window or offscreen size in pixels (default 1080x1920)\n"
            "  --skip-loading-wait    end the loading screen as soon as it may (tests)\n"
-           "  --debug                debug keys and overlays\n";
+           "  --debug                debug keys and overlays\n"
+           "  --playable             the playable ad: the chosen levels, the tutorial hand, the end card;\n"
+           "                         no ads, analytics or network, no progress kept\n"
+           "  --playable-levels IDS  its levels, e.g. 2,3 (default: the first two of the level order)\n"
+           "  --playable-seconds N   its play time before the end card (default 40)\n"
+           "  --store-url URL        the address its PlayButton opens (http or https)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, int first, std::string& error) {
@@ -54,6 +61,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, int first, std::strin
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--skip-loading-wait") o.skipLoadingWait = true;
         else if (a == "--debug") o.debug = true;
+        else if (a == "--playable") o.playable = true;
+        else if (a == "--playable-levels") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            if (!PlayableSettings::ParseLevelIds(v, o.playableLevels, why)) { error = "--playable-levels: " + why; return std::nullopt; }
+        } else if (a == "--playable-seconds") {
+            if (!value(v) || !ParseDouble(v, o.playableSeconds) || o.playableSeconds <= 0) { if (error.empty()) error = "--playable-seconds needs seconds above 0, not '" + v + "'"; return std::nullopt; }
+        } else if (a == "--store-url") {
+            if (!value(o.storeUrl)) return std::nullopt;
+            if (!PlayableSettings::IsStoreUrl(o.storeUrl)) { error = "--store-url needs an http or https address, not '" + o.storeUrl + "'"; return std::nullopt; }
+        }
         else if (a == "--levels") {
             if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 0) { if (error.empty()) error = "--levels needs a whole number >= 0, not '" + v + "'"; return std::nullopt; }
         } else if (a == "--frames") {

@@ -28,6 +28,10 @@ struct Options {
     bool startOnGameplay = false; // clips: no loading screen, the first level at once
     bool gameMusic = true;        // the game's own music loop (clips bring their own)
     bool debug = false;           // debug keys and overlays
+    bool playable = false;        // the playable ad's flow (no progress kept)
+    std::vector<int> playableLevels;  // its levels (empty: its settings' or the default)
+    double playableSeconds = -1;  // its play time before the end card (negative: its settings')
+    std::string storeUrl;         // what its end card opens (empty: its settings')
     std::vector<std::string> positional;
 };
 

@@ -13,6 +13,8 @@
 #include "game/GameTypes.h"
 #include "marketing/core/MarketingTypes.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
+#include "playable/PlayableController.h"
+#include "playable/PlayableTypes.h"
 #include "puzzle/PuzzleAutoplayer.h"
 #include "puzzle/RenderSettingsChanger.h"
 #include "ui/GameUIBuilder.h"
@@ -33,14 +35,17 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     if (remote.empty())
         if (auto shipped = engine::core::Assets::Resolve("RemoteConfig", ".json", true)) remote = shipped->string();
     Tandrel::MarketingSDK::Production::RemoteConfig::FileRemoteConfigPlatform::SetSource(remote);
+    if (options.playable) PlayableController::UseMarketingSettings();
     engine::core::Scene& scene = engine.scene();
     auto* changer = scene.CreateGameObject("RenderSettingsChanger")->AddComponent<RenderSettingsChanger>();
     GameSceneRefs refs;
     refs.renderSettingsChanger = changer;
     GameFlow flow = BuildGameFlow(scene, refs);
-    if (UIManager* ui = BuildGameUI(scene, flow)) {
+    UIManager* ui = BuildGameUI(scene, flow);
+    if (ui) {
         ui->skipLoadingWait = options.skipLoadingWait;
-        ui->startOnGameplay = options.startOnGameplay;
+        // The playable ad has no loading wait either: its first level is there at once.
+        ui->startOnGameplay = options.startOnGameplay || options.playable;
     }
     engine.GetOrAddService<engine::audio::AudioService>();
     engine::core::GameObject* sounds = scene.CreateGameObject("GameSounds");
@@ -49,6 +54,17 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     gameSounds->gameManager = flow.gameManager;
     gameSounds->playMusic = options.gameMusic;
     sounds->SetActive(true);
+    if (options.playable) {
+        engine::core::GameObject* host = scene.CreateGameObject("Playable");
+        host->SetActive(false);  // settings first, then created
+        auto* playable = host->AddComponent<PlayableController>();
+        playable->settings = PlayableSettings::Load();
+        if (!options.playableLevels.empty()) playable->settings.levelIds = options.playableLevels;
+        if (options.playableSeconds > 0) playable->settings.playSeconds = static_cast<float>(options.playableSeconds);
+        if (!options.storeUrl.empty()) playable->settings.storeUrl = options.storeUrl;
+        playable->uiManager = ui;
+        host->SetActive(true);
+    }
     if (options.autoplay) {
         engine::core::GameObject* player = scene.CreateGameObject("Autoplayer");
         player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;
@@ -69,6 +85,7 @@ void RegisterAllTypes() {
     RegisterGameUITypes();
     Tandrel::UI::Widgets::RegisterWidgetTypes();
     Tandrel::Creative::VideoRecording::RegisterRecordingTypes();
+    RegisterPlayableTypes();
 }
 
 }  // namespace pw::app

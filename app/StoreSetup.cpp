@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/Setup.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
 namespace pw::app {
@@ -26,6 +27,8 @@ std::filesystem::path StorePath(const Options& options, std::string& error) {
 }  // namespace
 
 std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std::string& error) {
+    // The playable ad keeps no progress (and a sandboxed ad frame may have no storage at all).
+    if (options.playable) return std::make_unique<engine::store::MemoryStore>();
     std::filesystem::path path = StorePath(options, error);
     if (path.empty()) return nullptr;
     std::error_code ec;

@@ -1,10 +1,12 @@
 # One static library per source folder. pw_module(NAME FOLDER [DEPS...]) gathers FOLDER/*.cpp;
 # a folder with no sources yet gives an interface library, so the table below can list every
 # subsystem up front. Cycles between game folders are fine: CMake repeats static libraries.
+# Sources under a web/ sub-folder are the browser forms of their folder (cmake/web.cmake builds them).
 include_directories(SYSTEM ${STB_INCLUDE_DIR})
 
 function(pw_module name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/web/")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -38,8 +40,9 @@ pw_module(pw_game      game             ${PW_ENGINE} pw_utility pw_marketing)
 pw_module(pw_puzzle    puzzle           ${PW_ENGINE} pw_utility pw_game)
 pw_module(pw_gameui    ui               ${PW_ENGINE} pw_utility pw_game pw_puzzle pw_widgets pw_marketing)
 pw_module(pw_recording recording        ${PW_ENGINE} pw_utility pw_widgets)
+pw_module(pw_playable  playable         ${PW_ENGINE} pw_utility pw_game pw_puzzle pw_gameui pw_recording pw_marketing)
 pw_module(pw_tools     tools            pw_gameui pw_puzzle pw_game)
 
 # Game folders call each other (game <-> puzzle <-> ui), so executables link them as one group.
-set(PW_GAME_LIBS pw_utility pw_sdk pw_marketing pw_widgets pw_game pw_puzzle pw_gameui pw_recording pw_tools)
+set(PW_GAME_LIBS pw_utility pw_sdk pw_marketing pw_widgets pw_game pw_puzzle pw_gameui pw_recording pw_playable pw_tools)
 set(PW_ALL_LIBS ${PW_ENGINE} "$<LINK_GROUP:RESCAN,${PW_GAME_LIBS}>")

@@ -10,7 +10,7 @@ set(PW_TEST_FOLDERS
   "engine/tween:pw_tween" "engine/physics:pw_physics" "engine/input:pw_input" "engine/net:pw_net"
   "engine/audio:pw_audio" "engine/render:pw_render" "engine/ui:pw_ui" "engine/platform:pw_platform"
   "utility:game" "sdk:game" "marketing:game" "widgets:game" "game:game" "puzzle:game" "ui:game"
-  "recording:game" "tools:game" "app:game")
+  "recording:game" "playable:game" "tools:game" "app:game")
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 foreach(entry ${PW_TEST_FOLDERS})
   string(REPLACE ":" ";" parts ${entry})

@@ -22,6 +22,7 @@ uint64_t g_generation = 0;
 bool g_saidSilent = false;
 bool g_preferSilent = false;
 bool g_failed = false;
+bool g_muted = false;
 
 }  // namespace
 
@@ -31,6 +32,15 @@ AudioDevice* AudioDevice::Current() {
 
 void AudioDevice::PreferSilent(bool silent) {
     g_preferSilent = silent;
+}
+
+void AudioDevice::SetMuted(bool muted) {
+    g_muted = muted;
+    if (Slot()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+bool AudioDevice::IsMuted() {
+    return g_muted;
 }
 
 AudioDevice* AudioDevice::Get() {
@@ -117,6 +127,7 @@ bool AudioDevice::OpenImpl(bool wantLoopback, int rate, bool capture, std::strin
         d->loopback_ = true;
     }
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    alListenerf(AL_GAIN, g_muted ? 0.0f : 1.0f);
     d->generation_ = ++g_generation;
     Slot() = std::move(d);
     return true;

@@ -25,6 +25,10 @@ public:
     static void Close();
     // Runs with no output at all use the loopback device from the start.
     static void PreferSilent(bool silent);
+    // Silences every sound (the listener's gain 0) or lets it be heard again; at once on the open
+    // device and on any opened later. Sources keep playing, so sound and game stay in step.
+    static void SetMuted(bool muted);
+    static bool IsMuted();
 
     bool loopback() const { return loopback_; }
     bool capturing() const { return capturing_; }

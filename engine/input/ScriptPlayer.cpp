@@ -101,7 +101,15 @@ std::string ParseStep(const std::vector<std::string>& w, const std::string& line
         s.args = {w[3]};
         return "";
     }
-    return "unknown step '" + verb + "' (down, move, up, cancel, tap piece, click ui, key, debug)";
+    if (verb == "viewable") {
+        if (w.size() != 4 || (w[3] != "on" && w[3] != "off"))
+            return "expected 'viewable on' or 'viewable off'";
+        s.verb = Verb::Command;
+        s.kind = "viewable";
+        s.args = {w[3]};
+        return "";
+    }
+    return "unknown step '" + verb + "' (down, move, up, cancel, tap piece, click ui, key, debug, viewable)";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   at 3 click ui NAME         the same, for a UI element
 //   at 4 key NAME              a key press, released one frame later (names: see KeyFromName)
 //   at 5 debug show|hide       handed to the "debug" command hook
+//   at 6 viewable off|on       handed to the "viewable" command hook (the playable ad in view or not)
 //   # a comment                '#' starts a comment anywhere; blank lines are allowed
 //
 // Times are seconds of unscaled run time (equal to game time while the time scale is 1; a script
@@ -18,7 +19,8 @@
 //   ScriptPlayer::SetTargetResolver("piece", [](const std::string& name) -> std::optional<Vector2> {...});
 //   ScriptPlayer::SetTargetResolver("ui", ...);      screen pixels of the named target, or nullopt
 //   ScriptPlayer::SetCommandHandler("debug", [](const std::vector<std::string>& args) {...});
-//   args of "debug" are {"show"} or {"hide"}. Passing an empty function removes a hook.
+//   args of "debug" are {"show"} or {"hide"}, of "viewable" {"on"} or {"off"}. Passing an empty
+//   function removes a hook.
 // A name that no hook resolves when its step fires is an error line (core::Log::Error) and the run
 // goes on. Every fired step is traced as kind "script" with "line" and "step".
 #pragma once

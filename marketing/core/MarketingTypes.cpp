@@ -15,6 +15,7 @@
 #include "marketing/dummy/DummyAnalyticsPlatform.h"
 #include "marketing/dummy/DummyAppTrackingPlatform.h"
 #include "marketing/dummy/DummyRemoteConfigPlatform.h"
+#include "marketing/playable/PlayableSDKPlatformSet.h"
 #include "marketing/production/AdjustAppTrackingPlatform.h"
 #include "marketing/production/FacebookAnalyticsPlatform.h"
 #include "marketing/production/FileRemoteConfigPlatform.h"
@@ -53,6 +54,8 @@ void RegisterMarketingTypes() {
     GenericUtilities::RegisterType<AppTracking::AppTrackingPlatformBase,
                                    Production::AppTracking::AdjustAppTrackingPlatform>(
         Production::AppTracking::AdjustAppTrackingPlatform::TypeName);
+
+    Playable::Utilities::RegisterPlayablePlatformTypes();
 
     RemoteConfig::RemoteConfigManager::RegisterConfigClass<MarketingSDKRemoteConfigs>();
 }
