@@ -30,7 +30,8 @@ void PlayableController::UseMarketingSettings() {
     if (!core::Assets::Exists(PlayableSettings::MarketingSettingsAsset, ".json") ||
         !json::LoadDataAsset(PlayableSettings::MarketingSettingsAsset, loaded)) {
         Log::Error(std::string("Could not read the playable's marketing settings '") +
-                   PlayableSettings::MarketingSettingsAsset + "'; the marketing layer uses its usual settings.");
+                   PlayableSettings::MarketingSettingsAsset +
+                   "'; the marketing layer uses its usual settings.");
         return;
     }
     MarketingSDK::UseSettings(std::move(loaded));
@@ -73,8 +74,10 @@ void PlayableController::OnStart() {
     if (MiniGameController* mgc = gm->miniGameController.get()) {
         std::vector<int> known;
         for (int id : settings.levelIds) {
-            if (mgc->HasMiniGameId(id)) known.push_back(id);
-            else Log::Error("Playable: there is no level " + std::to_string(id) + "; it is left out.");
+            if (mgc->HasMiniGameId(id))
+                known.push_back(id);
+            else
+                Log::Error("Playable: there is no level " + std::to_string(id) + "; it is left out.");
         }
         if (known.empty()) known = PlayableSettings::DefaultLevels();
         if (known != settings.levelIds) {
@@ -119,8 +122,8 @@ void PlayableController::Update() {
 bool PlayableController::IsTutorialWanted() const {
     GameManager* gm = GameManager::Instance();
     auto* level = MiniGame::TestMiniGame::ExplodedPuzzleMiniGame::instance.get();
-    return _started && !_endCard && _levelsFinished == 0 && gm && gm->CurrentGameState() == GameState::Gameplay &&
-           level && !level->IsPuzzleSolved();
+    return _started && !_endCard && _levelsFinished == 0 && gm &&
+           gm->CurrentGameState() == GameState::Gameplay && level && !level->IsPuzzleSolved();
 }
 
 void PlayableController::HideGameUI() {

@@ -15,10 +15,12 @@ using Tandrel::Creative::VideoRecording::StandardEndCardWidget;
 using Tandrel::Creative::VideoRecording::VideoRecordingSettings;
 
 PlayableEndCard* PlayableEndCard::Show(core::Transform& parent, const std::string& templatePath,
-                                       const std::string& gameIconPath, std::function<void()> onCallToAction) {
+                                       const std::string& gameIconPath,
+                                       std::function<void()> onCallToAction) {
     core::Scene& scene = parent.gameObject().scene();
     json::InstantiateResult made = json::Templates::Instantiate(scene, templatePath, &parent);
-    EndCardWidgetBase* widget = made.root ? made.root->GetComponentInChildren<EndCardWidgetBase>(true) : nullptr;
+    EndCardWidgetBase* widget =
+        made.root ? made.root->GetComponentInChildren<EndCardWidgetBase>(true) : nullptr;
     if (!widget) {
         core::Log::Error("The end card template '" + templatePath + "' has no end card widget; no end card.");
         if (made.root) scene.Destroy(made.root);
@@ -33,11 +35,14 @@ PlayableEndCard* PlayableEndCard::Show(core::Transform& parent, const std::strin
         settings = card->_fallbackSettings.get();
     }
     std::shared_ptr<ui::Texture> icon;
-    if (auto sprite = ui::Sprite::Load(gameIconPath)) icon = sprite->texture;
-    else core::Log::Error("The game icon '" + gameIconPath + "' could not be read; the end card shows none.");
+    if (auto sprite = ui::Sprite::Load(gameIconPath))
+        icon = sprite->texture;
+    else
+        core::Log::Error("The game icon '" + gameIconPath + "' could not be read; the end card shows none.");
     widget->Initialize(settings, icon);
     widget->Play();
-    if (auto* standard = dynamic_cast<StandardEndCardWidget*>(widget); standard && standard->playNowButtonImage) {
+    if (auto* standard = dynamic_cast<StandardEndCardWidget*>(widget);
+        standard && standard->playNowButtonImage) {
         core::GameObject& button = standard->playNowButtonImage->gameObject();
         auto* b = button.GetComponent<ui::Button>();
         if (!b) b = button.AddComponent<ui::Button>();

@@ -40,7 +40,8 @@ void PlayableSettings::Reflect(pw::engine::core::Fields<PlayableSettings>& f) {
 PlayableSettings PlayableSettings::Load() {
     PlayableSettings s;
     if (!Assets::Exists(AssetName, ".json") || !pw::engine::json::LoadDataAsset(AssetName, s)) {
-        Log::Error(std::string("Could not read the playable settings '") + AssetName + "'; using the defaults.");
+        Log::Error(std::string("Could not read the playable settings '") + AssetName +
+                   "'; using the defaults.");
         s = PlayableSettings();
     }
     return s;

@@ -14,9 +14,9 @@ struct PlayableSettings {
     static constexpr const char* MarketingSettingsAsset = "Playable/MarketingSettings";
     static constexpr int DefaultLevelCount = 2;
 
-    std::vector<int> levelIds;  // played in this order; empty: the default levels
-    float playSeconds = 40;     // play time (game seconds) before the end card at the latest
-    std::string storeUrl;       // what the end card's PlayButton opens (http or https)
+    std::vector<int> levelIds;    // played in this order; empty: the default levels
+    float playSeconds = 40;       // play time (game seconds) before the end card at the latest
+    std::string storeUrl;         // what the end card's PlayButton opens (http or https)
     float nextLevelDelay = 1.5f;  // seconds the level-complete screen stays before the next level
     std::string endCardTemplate = "Recording/StandardEndCardWidget";
     std::string gameIcon = "Recording/GameIcon";

@@ -55,8 +55,9 @@ void PlayableTutorial::Build(const std::string& handSprite) {
     _spot = spot;
 
     RectTransform* marker = MakeRect(scene, "TouchRing", spot);
-    ui::Image* ring = MakeImage(*marker, Tandrel::UI::Widgets::WidgetArt::Ring(128, 0.18f, math::Color::white()),
-                                {HandSize * 0.6f, HandSize * 0.6f}, {0.5f, 0.5f});
+    ui::Image* ring =
+        MakeImage(*marker, Tandrel::UI::Widgets::WidgetArt::Ring(128, 0.18f, math::Color::white()),
+                  {HandSize * 0.6f, HandSize * 0.6f}, {0.5f, 0.5f});
     ring->color = math::Color(1.0f, 0.85f, 0.25f, 1);
     std::shared_ptr<ui::Sprite> handArt = handSprite.empty() ? nullptr : ui::Sprite::Load(handSprite);
     RectTransform* handRect = MakeRect(scene, "Hand", spot);
@@ -94,5 +95,6 @@ void PlayableTutorial::Update() {
     if (spot->gameObject().activeSelf() != show) spot->gameObject().SetActive(show);
     if (!show) return;
     Vector2 local;
-    if (RectTransform::ScreenPointToLocalPoint(*canvas, _pointedAt, nullptr, local)) spot->SetAnchoredPosition(local);
+    if (RectTransform::ScreenPointToLocalPoint(*canvas, _pointedAt, nullptr, local))
+        spot->SetAnchoredPosition(local);
 }

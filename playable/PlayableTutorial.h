@@ -12,8 +12,8 @@
 
 class PlayableTutorial : public pw::engine::core::Component {
 public:
-    static constexpr int SortingOrder = 25;  // over the panels and the HUD, under the transitions
-    static constexpr float HandSize = 260;   // canvas units (1080 wide)
+    static constexpr int SortingOrder = 25;   // over the panels and the HUD, under the transitions
+    static constexpr float HandSize = 260;    // canvas units (1080 wide)
     static constexpr float FollowSpeed = 14;  // 1/s: how fast the hand glides to a new piece
 
     std::function<bool()> IsWanted;

@@ -7,7 +7,8 @@ namespace Tandrel::MarketingSDK::Playable::Analytics {
 
 class PlayableAnalyticsPlatform : public Dummy::Analytics::DummyAnalyticsPlatform {
 public:
-    static constexpr const char* TypeName = "Tandrel.MarketingSDK.Playable.Analytics.PlayableAnalyticsPlatform";
+    static constexpr const char* TypeName =
+        "Tandrel.MarketingSDK.Playable.Analytics.PlayableAnalyticsPlatform";
 
     PlayableAnalyticsPlatform(pw::engine::core::Component& host, const Core::Settings& settings)
         : DummyAnalyticsPlatform(host, settings) {

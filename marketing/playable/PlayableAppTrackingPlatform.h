@@ -7,7 +7,8 @@ namespace Tandrel::MarketingSDK::Playable::AppTracking {
 
 class PlayableAppTrackingPlatform : public Core::AppTracking::AppTrackingPlatformBase {
 public:
-    static constexpr const char* TypeName = "Tandrel.MarketingSDK.Playable.AppTracking.PlayableAppTrackingPlatform";
+    static constexpr const char* TypeName =
+        "Tandrel.MarketingSDK.Playable.AppTracking.PlayableAppTrackingPlatform";
     using ATTStatus = Core::AppTracking::ATTStatus;
 
     PlayableAppTrackingPlatform(pw::engine::core::Component& host, const Core::Settings& settings)

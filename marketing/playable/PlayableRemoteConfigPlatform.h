@@ -7,7 +7,8 @@ namespace Tandrel::MarketingSDK::Playable::RemoteConfig {
 
 class PlayableRemoteConfigPlatform : public Dummy::RemoteConfig::DummyRemoteConfigPlatform {
 public:
-    static constexpr const char* TypeName = "Tandrel.MarketingSDK.Playable.RemoteConfig.PlayableRemoteConfigPlatform";
+    static constexpr const char* TypeName =
+        "Tandrel.MarketingSDK.Playable.RemoteConfig.PlayableRemoteConfigPlatform";
     using DummyRemoteConfigPlatform::DummyRemoteConfigPlatform;
 };
 

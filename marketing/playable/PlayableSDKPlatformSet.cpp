@@ -11,7 +11,9 @@ namespace Tandrel::MarketingSDK::Playable::Utilities {
 std::vector<std::string> PlayableSDKPlatformSet::GetAnalyticsPlatformTypeNames() const {
     return {Analytics::PlayableAnalyticsPlatform::TypeName};
 }
-std::string PlayableSDKPlatformSet::GetAdsPlatformTypeName() const { return Ads::PlayableAdPlatform::TypeName; }
+std::string PlayableSDKPlatformSet::GetAdsPlatformTypeName() const {
+    return Ads::PlayableAdPlatform::TypeName;
+}
 std::string PlayableSDKPlatformSet::GetAppTrackingPlatformTypeName() const {
     return AppTracking::PlayableAppTrackingPlatform::TypeName;
 }
@@ -21,10 +23,13 @@ std::string PlayableSDKPlatformSet::GetRemoteConfigPlatformTypeName() const {
 
 void RegisterPlayablePlatformTypes() {
     using Core::Utilities::GenericUtilities;
-    GenericUtilities::RegisterType<Core::Ads::AdPlatformBase, Ads::PlayableAdPlatform>(Ads::PlayableAdPlatform::TypeName);
-    GenericUtilities::RegisterType<Core::Analytics::AnalyticsPlatformBase, Analytics::PlayableAnalyticsPlatform>(
+    GenericUtilities::RegisterType<Core::Ads::AdPlatformBase, Ads::PlayableAdPlatform>(
+        Ads::PlayableAdPlatform::TypeName);
+    GenericUtilities::RegisterType<Core::Analytics::AnalyticsPlatformBase,
+                                   Analytics::PlayableAnalyticsPlatform>(
         Analytics::PlayableAnalyticsPlatform::TypeName);
-    GenericUtilities::RegisterType<Core::AppTracking::AppTrackingPlatformBase, AppTracking::PlayableAppTrackingPlatform>(
+    GenericUtilities::RegisterType<Core::AppTracking::AppTrackingPlatformBase,
+                                   AppTracking::PlayableAppTrackingPlatform>(
         AppTracking::PlayableAppTrackingPlatform::TypeName);
     GenericUtilities::RegisterType<Core::RemoteConfig::RemoteConfigPlatformBase,
                                    RemoteConfig::PlayableRemoteConfigPlatform>(

@@ -10,8 +10,10 @@
 EM_JS(void, pw_open_store_page, (const char* url), {
     var address = UTF8ToString(url);
     var container = window.mraid;
-    if (container && typeof container.open === 'function') container.open(address);
-    else window.open(address, '_blank');
+    if (container&& typeof container.open == = 'function')
+        container.open(address);
+    else
+        window.open(address, '_blank');
 });
 
 bool OpenStorePage(const std::string& url) {

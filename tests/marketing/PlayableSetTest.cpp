@@ -53,7 +53,8 @@ TEST_F(PlayableSetTest, TheAssetNamesThePlayableSetAndEveryManagerGetsItsAdapter
     EXPECT_EQ(*analytics->GetPlatformID(0), "Playable");
     auto* tracking = dynamic_cast<Core::AppTracking::AppTrackingManager*>(MarketingSDK::AppTracking());
     ASSERT_NE(tracking, nullptr);
-    EXPECT_NE(dynamic_cast<Playable::AppTracking::PlayableAppTrackingPlatform*>(tracking->Platform()), nullptr);
+    EXPECT_NE(dynamic_cast<Playable::AppTracking::PlayableAppTrackingPlatform*>(tracking->Platform()),
+              nullptr);
     EXPECT_TRUE(MarketingSDK::RemoteConfig().IsRemoteFetched());
     EXPECT_TRUE(MarketingSDK::Instance()->IsInitialConsentCheckDone());
     EXPECT_TRUE(Logs("error").empty()) << Logs("error")[0];
@@ -80,7 +81,7 @@ TEST_F(PlayableSetTest, NoAdIsShownAndEveryCallbackStillRuns) {
     EXPECT_FALSE(*earned);
     std::vector<std::string> rewarded = Ads("rewarded");
     EXPECT_NE(std::find(rewarded.begin(), rewarded.end(), "missed_opportunity"), rewarded.end());
-    for (const std::string& format : {"interstitial", "rewarded", "banner"})
+    for (const char* format : {"interstitial", "rewarded", "banner"})
         for (const std::string& event : Ads(format)) {
             EXPECT_NE(event, "shown") << format;
             EXPECT_NE(event, "reward_earned") << format;

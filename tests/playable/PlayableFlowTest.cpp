@@ -19,8 +19,9 @@ using nlohmann::json;
 
 class PlayableFlowTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("pw-playable-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("pw-playable-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::vector<json> trace;
     pw::test::CommandOutput out;
 
@@ -47,7 +48,8 @@ protected:
 };
 
 TEST_F(PlayableFlowTest, PlaysTheChosenLevelsThenTheEndCardOpensTheStore) {
-    Run({"--autoplay", "--frames", "6000", "--playable-levels", "3,2", "--store-url", "https://apps.example.com/pw?src=ad"});
+    Run({"--autoplay", "--frames", "6000", "--playable-levels", "3,2", "--store-url",
+         "https://apps.example.com/pw?src=ad"});
     ASSERT_EQ(out.status, 0) << out.out;
     // No loading wait: gameplay is asked for on the first frame.
     std::vector<json> states = Kind("state");
@@ -89,7 +91,8 @@ TEST_F(PlayableFlowTest, PlayTimeEndsTheAdAndStandsStillWhileNotViewable) {
     ASSERT_EQ(viewable.size(), 2u);
     EXPECT_EQ(viewable[0]["value"], false);
     EXPECT_EQ(viewable[1]["value"], true);
-    EXPECT_NEAR(viewable[1]["t"].get<double>(), viewable[0]["t"].get<double>(), 0.02);  // game time stood still
+    EXPECT_NEAR(viewable[1]["t"].get<double>(), viewable[0]["t"].get<double>(),
+                0.02);  // game time stood still
     std::vector<json> card = Kind("playable", "end_card");
     ASSERT_EQ(card.size(), 1u);
     EXPECT_EQ(card[0]["reason"], "time");
@@ -115,11 +118,13 @@ TEST(PlayableSettingsTest, DefaultLevelsAreTheFirstPlainOnesOfTheOrder) {
     struct Case {
         const char* order;
         std::vector<int> want;
-    } cases[] = {{"2,3,4,5", {2, 3}}, {"8:s,2, 3", {2, 3}}, {"4,4,7", {4, 7}}, {"5", {5}}, {"x,9", {9}}, {"", {}}};
+    } cases[] = {{"2,3,4,5", {2, 3}}, {"8:s,2, 3", {2, 3}}, {"4,4,7", {4, 7}},
+                 {"5", {5}},          {"x,9", {9}},         {"", {}}};
     for (const Case& c : cases) EXPECT_EQ(PlayableSettings::FirstLevelsOf(c.order, 2), c.want) << c.order;
     for (const char* good : {"https://apps.example.com/pw?src=playable", "http://x.io"})
         EXPECT_TRUE(PlayableSettings::IsStoreUrl(good)) << good;
-    for (const char* bad : {"", "javascript:alert(1)", "https://", "file:///etc/passwd", "https://a b", "https://a\n"})
+    for (const char* bad :
+         {"", "javascript:alert(1)", "https://", "file:///etc/passwd", "https://a b", "https://a\n"})
         EXPECT_FALSE(PlayableSettings::IsStoreUrl(bad)) << bad;
 }
 
