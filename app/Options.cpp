@@ -67,7 +67,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int first, std::strin
             std::string why;
             if (!PlayableSettings::ParseLevelIds(v, o.playableLevels, why)) { error = "--playable-levels: " + why; return std::nullopt; }
         } else if (a == "--playable-seconds") {
-            if (!value(v) || !ParseDouble(v, o.playableSeconds) || o.playableSeconds <= 0) { if (error.empty()) error = "--playable-seconds needs seconds above 0, not '" + v + "'"; return std::nullopt; }
+            if (!value(v) || !ParseSeconds(v, o.playableSeconds) || o.playableSeconds <= 0) { if (error.empty()) error = "--playable-seconds needs seconds above 0, not '" + v + "'"; return std::nullopt; }
         } else if (a == "--store-url") {
             if (!value(o.storeUrl)) return std::nullopt;
             if (!PlayableSettings::IsStoreUrl(o.storeUrl)) { error = "--store-url needs an http or https address, not '" + o.storeUrl + "'"; return std::nullopt; }

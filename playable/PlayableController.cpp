@@ -103,16 +103,13 @@ void PlayableController::OnDestroy() {
 void PlayableController::Update() {
     if (_instance != this) return;
     if (!_started) {
-        // No loading wait: the loading screen ends on its first frame, remote values or not.
-        UIManager* ui = uiManager.get();
-        LoadingPanel* loading = ui ? ui->loadingPanel.get() : nullptr;
-        if (!loading || !loading->IsShown) return;
+        // Play time counts from the end of loading (which the UI manager cuts short for the ad).
+        GameManager* gm = GameManager::Instance();
+        if (!gm || !gm->IsLoadingFinished()) return;
         _started = true;
         Trace::Record("playable", TraceFields{{"event", "started"},
                                               {"levels", settings.LevelOrderText()},
                                               {"seconds", settings.playSeconds}});
-        loading->EndNow();
-        return;
     }
     if (_endCard) return;
     _playedSeconds += core::Time::deltaTime();

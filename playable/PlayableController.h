@@ -1,6 +1,6 @@
 // The playable ad's flow, placed in the scene by the application (--playable, and the playable's web
-// page): the game plays the chosen levels with no loading wait, the first level with the tutorial hand
-// on the piece to tap; each level-complete screen moves on by itself after a moment; after the last
+// page), which also has the UI manager skip the loading screen: the game plays the chosen levels, the
+// first level with the tutorial hand on the piece to tap; each level-complete screen moves on by itself after a moment; after the last
 // level, or after `playSeconds` of play, the end card takes the screen and its PlayButton opens the
 // store page. While the ad is not viewable, game time stands still and sound is muted, until the next
 // change. The marketing layer runs on the playable platform set and the store keeps nothing (the
