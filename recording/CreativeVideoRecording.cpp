@@ -18,18 +18,38 @@ namespace Tandrel::Creative::VideoRecording {
 using namespace pw::engine;
 
 VideoRecordingSettings* CreativeVideoRecording::Settings() {
+    std::string problem;
+    return LoadSettings(problem);
+}
+
+VideoRecordingSettings* CreativeVideoRecording::LoadSettings(std::string& problem) {
+    problem.clear();
     if (_videoRecordingSettings) return &*_videoRecordingSettings;
     if (!core::Assets::Exists(SettingsFileName, ".json")) return nullptr;
+    const std::string file = std::string(SettingsFileName) + ".json";
     auto j = core::Assets::LoadJson(SettingsFileName);
-    if (!j || !j->is_object()) return nullptr;
+    if (!j) {
+        problem = file + " is not valid JSON.";
+        return nullptr;
+    }
+    if (!j->is_object()) {
+        problem = file + " holds no JSON object.";
+        return nullptr;
+    }
     auto type = j->find("$type");
-    if (type == j->end() || !type->is_string() ||
-        type->get<std::string>() != VideoRecordingSettings::kTypeName)
-        return nullptr;  // a resource of another kind
+    if (type == j->end() || !type->is_string()) {
+        problem = file + " has no \"$type\" (a Video Recording Settings file has \"" +
+                  VideoRecordingSettings::kTypeName + "\").";
+        return nullptr;
+    }
+    if (type->get<std::string>() != VideoRecordingSettings::kTypeName) {  // a resource of another kind
+        problem = file + " is a \"" + type->get<std::string>() + "\", not a Video Recording Settings file.";
+        return nullptr;
+    }
     j->erase("$type");
     VideoRecordingSettings loaded;
     json::ReadContext ctx;
-    ctx.file = std::string(SettingsFileName) + ".json";
+    ctx.file = file;
     json::ReadInto(loaded, *j, ctx);  // fields that do not fit are reported and keep their defaults
     _videoRecordingSettings = std::move(loaded);
     return &*_videoRecordingSettings;
@@ -47,11 +67,14 @@ void CreativeVideoRecording::OnCreate() {
             "An existing creative video recording game object found. Destroying newly created instance");
         return;
     }
-    if (!Settings()) {
-        core::Log::Error(
-            "Could not find Video Recording Settings file in Resources folder. You can use top bar menu to "
-            "create "
-            "one. Aborting Creative Video Recording initialization!");
+    std::string problem;
+    if (!LoadSettings(problem)) {
+        if (problem.empty())
+            core::Log::Error(
+                "Could not find Video Recording Settings file in Resources folder. You can use top bar menu "
+                "to create one. Aborting Creative Video Recording initialization!");
+        else
+            core::Log::Error(problem + " Aborting Creative Video Recording initialization!");
         return;
     }
     _instance = this;

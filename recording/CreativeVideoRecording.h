@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Settings(), with `problem` saying what is wrong with an asset that exists but is no settings
+    // file (empty when there is no asset at all or it loaded).
+    static VideoRecordingSettings* LoadSettings(std::string& problem);
+
     static inline CreativeVideoRecording* _instance = nullptr;
     static inline std::optional<VideoRecordingSettings> _videoRecordingSettings{};
     std::vector<std::unique_ptr<ComponentBase>> _allComponents;

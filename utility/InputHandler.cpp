@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,6 +13,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
+#include "utility/DebugUtilities.h"
 #include "utility/InputHandlerTypes.h"
 
 namespace Tandrel::Utility::GenericUtilities {
@@ -115,6 +117,7 @@ void InputHandler::Update() {
                     v.y > 0 ? GenericUtilities::SwipeDirection::Up : GenericUtilities::SwipeDirection::Down;
         }
     }
+    if (pw::engine::core::Application::isDebugBuild()) DrawJoystickDebugView();
 }
 
 // ---- pointer queries ----
@@ -239,6 +242,24 @@ bool InputHandler::JoystickDebugCircles(Vector2& center, float& radius, Vector2&
     knob = JoystickPosition;
     knobRadius = radius / 5;
     return true;
+}
+
+void InputHandler::DrawJoystickDebugView() {
+    Vector2 center, knob;
+    float radius = 0, knobRadius = 0;
+    if (!JoystickDebugCircles(center, radius, knob, knobRadius)) return;
+    Camera* cam = GameCamera ? GameCamera.get() : Camera::main();
+    if (!cam) return;
+    // Screen-space circles on a plane just beyond the near clip plane.
+    const float depth = cam->nearClipPlane + 0.01f;
+    const Vector3 normal = cam->transform().forward();
+    auto circle = [&](Vector2 c, float r, pw::engine::math::Color color) {
+        Vector3 middle = cam->ScreenToWorldPoint({c.x, c.y, depth});
+        Vector3 rim = cam->ScreenToWorldPoint({c.x + r, c.y, depth});
+        TandrelHelpers::Debug::DrawCircle(middle, normal, (rim - middle).Magnitude(), color, 0, 32);
+    };
+    circle(center, radius, pw::engine::math::Color::white());
+    circle(knob, knobRadius, pw::engine::math::Color::yellow());
 }
 
 // ---- camera ----

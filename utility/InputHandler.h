@@ -131,6 +131,8 @@ private:
     static InputHandler* Instance();
     static float DensityOr(float fallback);
     static void ComputeJoystick();
+    // In debug runs: the joystick circles, 32 segments each, just in front of the game camera.
+    static void DrawJoystickDebugView();
     static bool DeltaWorld(Vector3& delta, bool hitNow, const RaycastHit& hit);
     static bool DeltaWorldForFrame(Vector3& delta, bool hitNow, const RaycastHit& hit);
     static bool DeltaScreen(Vector3& delta, bool hitNow);

@@ -2,11 +2,13 @@
 // authored, possibly shared with other renderers; material() gives this renderer its own instance
 // (made on first call, a copy of the shared one), so changing it touches only this renderer.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Material.h"
 
 namespace pw::engine::render {
@@ -35,6 +37,10 @@ public:
     math::Bounds worldBounds() const;
 
     bool visible() const { return IsActiveAndEnabled(); }
+
+    // The world matrix motion vectors last saw, and their frame number then (see MotionVectors).
+    math::Matrix4x4 motionMatrix;
+    uint64_t motionFrame = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -113,6 +113,12 @@ void PropertySheet::Apply() {
     for (auto& [n, v] : ints_) program_.SetInt(n.c_str(), v);
     for (auto& [n, v] : vectors_) glUniform4f(program_.Location(n.c_str()), v.x, v.y, v.z, v.w);
     for (auto& [n, m] : matrices_) program_.SetMat4(n.c_str(), m);
+    for (auto& [n, t] : textures_) {
+        program_.SetInt(n.c_str(), t.first);
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(t.first));
+        glBindTexture(GL_TEXTURE_2D, t.second);
+    }
+    glActiveTexture(GL_TEXTURE0);
     program_.SetInt("_MainTex", 0);
     program_.SetInt("_CameraDepthTexture", 1);
 }
@@ -228,7 +234,8 @@ void PostProcessStack::Blit(GLuint source, GLuint destination, PropertySheet& sh
     ++stats_.passes;
 }
 
-void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCalls) {
+void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCalls,
+                             const std::vector<DrawnMesh>& drawn) {
     stats_ = {};
     core::Camera* cam = core::Camera::main();
     PostProcessLayer* layer = cam ? cam->gameObject().GetComponent<PostProcessLayer>() : nullptr;
@@ -250,6 +257,7 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
     if (epoch_ != GlEpoch()) {
         // A new context: names of the old one are gone.
         *targets_ = Targets{};
+        motion_.reset();
         sheets_.clear();
         broken_.clear();
         vao_ = 0;
@@ -325,12 +333,27 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
     }
     if (profile->motionBlur.enabled && layer && layer->hasPrevious && profile->motionBlur.shutterAngle > 0) {
         if (PropertySheet* s = Sheet("Hidden/PostProcess/MotionBlur")) {
-            common(s);
-            s->SetMatrix("uInvViewProj", viewProj.Inverse());
-            s->SetMatrix("uPrevViewProj", layer->previousViewProj);
-            s->SetFloat("uShutter", profile->motionBlur.shutterAngle / 360.0f);
-            s->SetInt("uSamples", std::clamp(profile->motionBlur.sampleCount, 2, 32));
-            passes.push_back({s, nullptr});
+            if (!motion_) motion_ = std::make_unique<MotionVectors>();
+            MotionVectors::Frame mf;
+            mf.width = width;
+            mf.height = height;
+            mf.depthTexture = t.depth;
+            mf.viewProj = viewProj;
+            mf.previousViewProj = layer->previousViewProj;
+            mf.nearClip = n;
+            mf.farClip = f;
+            mf.orthographic = ortho;
+            mf.shutter = profile->motionBlur.shutterAngle / 360.0f;
+            if (motion_->Draw(mf, drawn, stats_.motionMeshes, stats_.passes)) {
+                common(s);
+                s->SetTexture("uVelocity", 2, motion_->velocity());
+                s->SetTexture("uNeighborMax", 3, motion_->neighborMax());
+                s->SetInt("uTile", motion_->tileSize());
+                s->SetFloat("uMaxBlur", motion_->maxBlur());
+                s->SetInt("uSamples", std::clamp(profile->motionBlur.sampleCount, 2, 32));
+                passes.push_back({s, nullptr});
+            }
+            drawCalls += stats_.motionMeshes;
         }
     }
     addCustom(PostProcessEvent::AfterStack);

@@ -11,12 +11,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/MotionVectors.h"
 
 namespace pw::engine::core {
 class Camera;
@@ -40,6 +43,8 @@ public:
     void SetColor(const char* name, math::Color c) { vectors_[name] = {c.r, c.g, c.b, c.a}; }
     void SetVector(const char* name, math::Vector4 v) { vectors_[name] = v; }
     void SetMatrix(const char* name, const math::Matrix4x4& m) { matrices_[name] = m; }
+    // A texture for sampler `name` on texture unit `unit` (2 and up; 0 and 1 are the stack's).
+    void SetTexture(const char* name, int unit, GLuint texture) { textures_[name] = {unit, texture}; }
     Program& program() { return program_; }
     void Apply();
 
@@ -50,6 +55,7 @@ private:
     std::map<std::string, int> ints_;
     std::map<std::string, math::Vector4> vectors_;
     std::map<std::string, math::Matrix4x4> matrices_;
+    std::map<std::string, std::pair<int, GLuint>> textures_;
 };
 
 class PostProcessRenderContext {
@@ -73,6 +79,7 @@ private:
 
 struct PostProcessStats {
     int passes = 0;
+    int motionMeshes = 0;  // moving meshes drawn into the motion vectors
 };
 
 class PostProcessStack {
@@ -80,7 +87,8 @@ public:
     PostProcessStack();
     ~PostProcessStack();
     // Draws the effects of the main camera's layer over `frameFbo` (width x height); adds its draws.
-    void Apply(GLuint frameFbo, int width, int height, int& drawCalls);
+    // `drawn` lists the opaque meshes the main camera drew (motion blur follows the ones that move).
+    void Apply(GLuint frameFbo, int width, int height, int& drawCalls, const std::vector<DrawnMesh>& drawn);
     const PostProcessStats& stats() const { return stats_; }
 
     // A blur of the whole picture under the UI (an end card's background), drawn last and without
@@ -100,6 +108,7 @@ private:
     PropertySheet* Sheet(const std::string& name);
     void Blit(GLuint source, GLuint destination, PropertySheet& sheet);
     std::unique_ptr<Targets> targets_;
+    std::unique_ptr<MotionVectors> motion_;
     std::map<std::string, std::unique_ptr<PropertySheet>> sheets_;
     std::map<std::string, bool> broken_;
     std::map<const void*, std::unique_ptr<class PostProcessEffectRenderer>> renderers_;

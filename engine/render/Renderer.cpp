@@ -108,6 +108,7 @@ struct Renderer::Impl {
         int queue;
     };
     std::vector<Item> items;
+    std::vector<DrawnMesh> mainOpaque;  // what the main camera drew opaque, for motion vectors
     // Shadow casters of this frame, and what the shadow map last drawn shows.
     struct Caster {
         MeshRenderer* renderer;
@@ -283,6 +284,7 @@ void Renderer::RenderFrame() {
     lap(stats_.uiMs);
     std::vector<Camera*> cameras = Camera::allCameras();
     Camera* mainCam = Camera::main();
+    s.mainOpaque.clear();
 
     // Shadow map, fitted around the casters the main camera can see.
     s.haveShadows = false;
@@ -531,6 +533,9 @@ void Renderer::RenderFrame() {
                 firstTransparent = i;
                 break;
             }
+        if (cam == mainCam)
+            for (size_t i = 0; i < firstTransparent; ++i)
+                s.mainOpaque.push_back({s.items[i].renderer, s.items[i].mesh});
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         int mark = 0;
@@ -615,7 +620,7 @@ void Renderer::RenderFrame() {
     }
 
     // The main camera's post-processing, under the UI.
-    PostProcessStack::Shared().Apply(s.target.drawFbo, width, height, stats_.drawCalls);
+    PostProcessStack::Shared().Apply(s.target.drawFbo, width, height, stats_.drawCalls, s.mainOpaque);
 
     // UI over everything, then the debug overlay.
     glDisable(GL_SCISSOR_TEST);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/PostProcessStack.h"
 #include "engine/render/PostProcessVolume.h"
@@ -44,30 +45,49 @@ TEST_F(CreativeVideoRecordingStartUp, SettingsAssetRules) {
         std::string file;  // "" for none
         bool becomesInstance;
         int errors;
+        const char* says;  // part of the last error line
     };
     const std::string kType = VideoRecordingSettings::kTypeName;
     const Case cases[] = {
-        {"missing", "", false, 1},
-        {"foreign kind", R"({"$type": "Tandrel.MarketingSDK.Core.Settings", "enableTagLine": true})", false,
-         1},
-        {"no kind", R"({"enableTagLine": true})", false, 1},
-        {"not an object", "[1, 2]", false, 1},
-        {"settings", R"({"$type": ")" + kType + R"("})", true, 0},
+        {"missing", "", false, 1, "Could not find Video Recording Settings file in Resources folder."},
+        {"foreign kind", R"({"$type": "Tandrel.MarketingSDK.Core.Settings", "enableTagLine": true})", false, 1,
+         "VideoRecordingSettings.json is a \"Tandrel.MarketingSDK.Core.Settings\", not a Video Recording"},
+        {"no kind", R"({"enableTagLine": true})", false, 1, "VideoRecordingSettings.json has no \"$type\""},
+        {"not an object", "[1, 2]", false, 1, "VideoRecordingSettings.json holds no JSON object."},
+        // The asset loader's own line, then the controller's.
+        {"broken JSON", R"({"$type": ")" + kType + R"(", "enableTagLine": tru)", false, 2,
+         "VideoRecordingSettings.json is not valid JSON."},
+        {"settings", R"({"$type": ")" + kType + R"("})", true, 0, ""},
     };
+    std::vector<std::string> errorLines;
+    int listener = engine::core::Trace::AddListener([&](const engine::core::TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errorLines.push_back(r["text"]);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Controller::ResetStatics();
         std::filesystem::remove(root / "VideoRecordingSettings.json");
         if (!c.file.empty()) std::ofstream(root / "VideoRecordingSettings.json") << c.file;
+        errorLines.clear();
         int errors = Log::ErrorCount();
         Controller* ctl = AddController();
         Step(2);
         EXPECT_EQ(Log::ErrorCount() - errors, c.errors);
+        if (c.errors > 0) {
+            ASSERT_FALSE(errorLines.empty());
+            EXPECT_NE(errorLines.back().find(c.says), std::string::npos) << errorLines.back();
+            EXPECT_NE(errorLines.back().find("Aborting Creative Video Recording initialization!"),
+                      std::string::npos);
+            if (std::string(c.name) != "missing") {
+                EXPECT_EQ(errorLines.back().find("Could not find"), std::string::npos);
+            }
+        }
         EXPECT_EQ(Controller::instance() == ctl, c.becomesInstance);
         EXPECT_EQ(ctl->allComponents().size(), c.becomesInstance ? 6u : 0u);
         EXPECT_TRUE(ctl->gameObject().transform().children().empty());
         scene.DestroyImmediate(&ctl->gameObject());
     }
+    engine::core::Trace::RemoveListener(listener);
 }
 
 TEST_F(CreativeVideoRecordingStartUp, MissingAssetIsRetriedOnEveryRead) {

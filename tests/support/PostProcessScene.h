@@ -76,6 +76,7 @@ public:
 
     engine::render::PostProcessProfile& profile() { return *volume_->sharedProfile; }
     engine::core::Camera& camera() { return *camera_; }
+    engine::core::Transform& sphere() { return sphere_->transform(); }
     engine::core::Engine& engine() { return *engine_; }
     engine::render::Renderer& renderer() { return *renderer_; }
     int glErrors() const { return renderer_->glErrorCount(); }
@@ -114,7 +115,7 @@ private:
         sun->AddComponent<engine::render::Light>();
         Part({S::Plane, {30, 1, 30}}, {0, 0, 0}, Color(0.55f, 0.75f, 0.5f))->castShadows = false;
         Part({S::Box, {1.2f, 1.2f, 1.2f}}, {-1.0f, 0.6f, 0}, Color(0.95f, 0.2f, 0.15f), {0, 30, 0});
-        Part({S::Sphere, {1.1f, 1.1f, 1.1f}, 0, 32}, {0.9f, 0.55f, 0.3f}, Color(0.2f, 0.4f, 1.0f));
+        sphere_ = Part({S::Sphere, {1.1f, 1.1f, 1.1f}, 0, 32}, {0.9f, 0.55f, 0.3f}, Color(0.2f, 0.4f, 1.0f));
         Part({S::Box, {2.0f, 2.0f, 2.0f}}, {1.5f, 1.0f, 14.0f}, Color(1.0f, 0.85f, 0.2f), {0, 20, 0});
         auto* layer = cam->AddComponent<engine::render::PostProcessLayer>();
         layer->volumeLayer = 1u << kVolumeLayer;
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<engine::core::Engine> engine_;
     engine::render::Renderer* renderer_ = nullptr;
     engine::core::Camera* camera_ = nullptr;
+    engine::render::MeshRenderer* sphere_ = nullptr;
     engine::render::PostProcessVolume* volume_ = nullptr;
 };
 

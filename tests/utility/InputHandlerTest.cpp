@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/input/InputService.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/DebugLines.h"
 #include "tests/support/EngineFixture.h"
 #include "utility/InputHandler.h"
 
@@ -118,6 +120,41 @@ TEST_F(InputHandlerTest, ZeroDpiFallsBackToTheCustomDensity) {
     ASSERT_TRUE(InputHandler::IsActiveJoystick);
     EXPECT_GT(InputHandler::GetJoystickInput().x, 0.0f);  // radius 163 px, not 0
     EXPECT_EQ(Swipe({0, 0}), SwipeDirection::None);
+}
+
+TEST_F(InputHandlerTest, JoystickDebugViewDrawsTwoScreenCirclesInDebugRuns) {
+    core::Application::SetDebugBuild(false);
+    render::DebugLines::Clear();
+    Play("+0.5 down 500 500\n+1.0 move 600 500\n", 2);
+    EXPECT_EQ(render::DebugLines::AddedCount(), 0);  // not a debug run
+    Play("+0.5 up 600 500\n", 1);
+
+    core::Application::SetDebugBuild(true);
+    render::DebugLines::Clear();
+    Play("+0.5 down 500 500\n+1.0 move 600 500\n", 2);
+    core::Application::SetDebugBuild(false);
+    ASSERT_TRUE(InputHandler::IsActiveJoystick);
+    const auto& lines = render::DebugLines::Lines();
+    ASSERT_GE(lines.size(), 64u);
+    ASSERT_EQ(lines.size() % 64, 0u);  // two circles of 32 segments a frame
+    // The last frame's: radius 50 px around the centre (550, 500), 10 px around the knob (600, 500),
+    // on screen, just in front of the camera.
+    struct Circle {
+        Vector2 center;
+        float radius;
+    };
+    const Circle circles[] = {{{550, 500}, 50}, {{600, 500}, 10}};
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < 32; ++i) {
+            const auto& line = lines[lines.size() - 64 + c * 32 + i];
+            for (Vector3 end : {line.from, line.to}) {
+                Vector3 screen = camera->WorldToScreenPoint(end);
+                EXPECT_NEAR((Vector2(screen.x, screen.y) - circles[c].center).Magnitude(), circles[c].radius, 0.05f);
+                EXPECT_NEAR(screen.z, camera->nearClipPlane + 0.01f, 1e-3f);
+            }
+        }
+    Play("+0.5 up 600 500\n", 1);
+    render::DebugLines::Clear();
 }
 
 TEST_F(InputHandlerTest, JoystickFloatingAndFixedCentre) {

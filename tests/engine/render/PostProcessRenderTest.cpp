@@ -3,6 +3,7 @@
 // reference within a tolerance. PW_UPDATE_RENDER_REFERENCE=1 rewrites the references.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -187,6 +188,47 @@ TEST_F(PostProcessRender, MotionBlurSmearsAlongTheCameraMovement) {
     EXPECT_LT(Compare(standing2, standing).mean, 0.5);
     (void)first;
     MatchesReference("motion_blur", blurred);
+}
+
+TEST_F(PostProcessRender, MotionBlurSmearsWhatMovesUnderAStillCamera) {
+    scene.profile().motionBlur.enabled = true;
+    scene.profile().motionBlur.shutterAngle = 360;
+    auto moveSphere = [&](float dx) {
+        scene.sphere().SetPosition(scene.sphere().position() + engine::math::Vector3{dx, 0, 0});
+        scene.Step();
+        return scene.Render();
+    };
+    moveSphere(0);  // the camera's and the meshes' last poses are known from here on
+    Picture blurred = moveSphere(0.3f);
+    EXPECT_GT(engine::render::PostProcessStack::Shared().stats().motionMeshes, 0);
+    scene.profile().motionBlur.enabled = false;
+    scene.Step();
+    Picture sharp = scene.Render();  // the same pose, no blur
+    EXPECT_EQ(scene.glErrors(), 0);
+    MatchesReference("motion_blur_object", blurred);
+    // Around the sphere (right of the middle) the picture is smeared sideways; the red box on the
+    // left, the far yellow box and the sky are the same pixels.
+    EXPECT_LT(blurred.Detail(0.55f, 0.45f, 0.95f, 0.75f), 0.7 * sharp.Detail(0.55f, 0.45f, 0.95f, 0.75f));
+    for (auto [x0, y0, x1, y1] : {std::array{0.0f, 0.0f, 1.0f, 0.3f}, std::array{0.05f, 0.45f, 0.4f, 0.75f}}) {
+        Picture a = blurred, b = sharp;
+        double diff = 0;
+        for (int y = int(y0 * kH); y < int(y1 * kH); ++y)
+            for (int x = int(x0 * kW); x < int(x1 * kW); ++x) diff += std::abs(a.Luma(x, y) - b.Luma(x, y));
+        EXPECT_LT(diff / ((x1 - x0) * kW * (y1 - y0) * kH), 0.25) << x0 << "," << y0;
+    }
+    // The streak reaches past the outline: the ground just left of where the sharp sphere begins
+    // turns bluer.
+    const int row = kH * 48 / 100;
+    int left = kW;
+    for (int x = kW / 2; x < kW && left == kW; ++x)
+        if (sharp.At(x, row)[2] > sharp.At(x, row)[0] + 60) left = x;
+    ASSERT_LT(left, kW);
+    auto blueness = [&](const Picture& p) {
+        double sum = 0;
+        for (int x = left - 6; x < left; ++x) sum += p.At(x, row)[2] - p.At(x, row)[1];
+        return sum / 6;
+    };
+    EXPECT_GT(blueness(blurred), blueness(sharp) + 15);
 }
 
 TEST_F(PostProcessRender, EffectsSwitchAtRunTime) {
