@@ -29,7 +29,7 @@ void SDKLog::Info(const std::string& message, const std::string& tag) {
 }
 
 void SDKLog::Debug(const std::string& message, const std::string& tag) {
-    if (Allows(LogLevel::Debug)) core::Log::Debug(Format("DEBUG", message, tag));
+    if (Allows(LogLevel::Debug)) core::Log::Info(Format("DEBUG", message, tag));
 }
 
 void SDKLog::Exception(const std::exception& exception, const std::string& tag) {

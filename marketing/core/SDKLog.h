@@ -1,7 +1,8 @@
 // The marketing layer's log: a threshold and one line format, "[Tandrel-LEVEL] [Fr:n] message | tag",
 // with n the engine's frame counter and tag the name of the operation that writes the line. Lines go
-// through the engine log (and so reach the trace): Error as an error, Warning as a warning, Info as
-// info, Debug as debug; Editor lines are always written.
+// through the engine log (and so reach the trace): Error as an error, Warning as a warning, Info and
+// Debug as plain (info) lines, so the threshold alone decides whether a debug line reaches the
+// console; Editor lines are always written.
 #pragma once
 #include <exception>
 #include <string>

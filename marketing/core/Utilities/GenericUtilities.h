@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "marketing/core/SDKLog.h"
@@ -40,6 +42,32 @@ public:
     }
 };
 
+// A class as a value, for the class look-ups. Whether a registered class derives from it is asked of
+// the language itself: a null pointer of the class is thrown and caught as a pointer to the base.
+class ClassType {
+public:
+    template <class B>
+    static ClassType Of() {
+        return ClassType(typeid(B), [](void (*throwPointer)()) {
+            try {
+                throwPointer();
+            } catch (B*) {
+                return true;
+            } catch (...) {
+            }
+            return false;
+        });
+    }
+    std::type_index type() const { return type_; }
+    // Whether the class whose pointer `throwPointer` throws is this class or derives from it.
+    bool IsBaseOf(void (*throwPointer)()) const { return isBaseOf_(throwPointer); }
+
+private:
+    ClassType(std::type_index type, bool (*isBaseOf)(void (*)())) : type_(type), isBaseOf_(isBaseOf) {}
+    std::type_index type_;
+    bool (*isBaseOf_)(void (*)());
+};
+
 class GenericUtilities {
 public:
     // Registers `T` (constructible from (host, settings)) as an adapter of `Base` named `fullName`.
@@ -48,7 +76,13 @@ public:
         AdapterFactories<Base>::Table()[fullName] = [](pw::engine::core::Component& host, const Settings& settings) {
             return std::unique_ptr<Base>(std::make_unique<T>(host, settings));
         };
+        RememberClass(fullName, typeid(T), [] { throw static_cast<T*>(nullptr); });
     }
+
+    // The full names of the registered classes that are proper subclasses of `baseType` (of any of
+    // `baseTypes`), each once, in registration order.
+    static std::vector<std::string> GetInheritedClassTypes(const ClassType& baseType);
+    static std::vector<std::string> GetInheritedClassTypes(const std::vector<ClassType>& baseTypes);
     template <class Base>
     static bool IsRegistered(const std::string& fullName) {
         return AdapterFactories<Base>::Table().count(fullName) > 0;
@@ -78,10 +112,18 @@ public:
         return made;
     }
 
-    // The text without its white-space characters.
+    // The text (UTF-8) without its white-space characters, those beyond ASCII too (no-break and
+    // typographic spaces, line and paragraph separators, the ideographic space...).
     static std::string RemoveWhitespace(const std::string& input);
 
 private:
+    struct KnownClass {
+        std::string fullName;
+        std::type_index type;
+        void (*throwPointer)();
+    };
+    static std::vector<KnownClass>& KnownClasses();
+    static void RememberClass(const std::string& fullName, std::type_index type, void (*throwPointer)());
     static void ReportUnresolved(const std::string& name, const std::string& fallback);
 };
 
