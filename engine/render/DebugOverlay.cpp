@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UIPass.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UIDrawList.h"
 
 #define STB_EASY_FONT_IMPLEMENTATION
@@ -42,9 +44,12 @@ void DebugOverlay::RecordFrame(const FrameStats& stats) {
 
 void DebugOverlay::Draw(UIPass& pass, int width, int height, const FrameStats& stats) {
     if (!shown_) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\ndraws %d  tris %d", fps_, frameMs_, stats.drawCalls,
-                  stats.triangles);
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "%.0f fps  %.1f ms\ndraws %d  tris %d", fps_, frameMs_,
+                  stats.drawCalls, stats.triangles);
+    std::string lines = figures;
+    for (const std::string& label : ui::ImmediateGui::RunPass()) lines += "\n" + label;
+    char* text = lines.data();
     static char quads[64 * 1024];
     int n = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
     float scale = std::max(2.0f, static_cast<float>(width) / 360.0f);

@@ -1,4 +1,5 @@
-// The debug overlay: frames per second and frame time in the top-left corner. F3 toggles it;
+// The debug overlay: frames per second and frame time in the top-left corner, and under them the
+// labels of the immediate-mode GUI pass it runs each drawn frame (ui::ImmediateGui). F3 toggles it;
 // Show/Hide do the same from code. Each change is raised through OnShownChanged(shown).
 #pragma once
 #include "engine/core/Event.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/json/Templates.h"
@@ -156,6 +157,9 @@ void MarketingSDK::OnCreate() {
         SetFirstSessionTime(UtcClock::ToYYMMDDhhmm(now));
         SetFirstSessionDateTime(now);
     }
+    guiDrawer_ = pw::engine::ui::ImmediateGui::AddDrawer([this] {
+        for (ManagerBase* m : allManagers_) m->DrawImmediateGui();
+    });
     SDKLog::Info(std::string("Marketing SDK created with Version ") + Version + ".", kCreateTag);
 }
 
@@ -175,6 +179,8 @@ void MarketingSDK::OnStart() {
 }
 
 void MarketingSDK::OnDestroy() {
+    if (guiDrawer_) pw::engine::ui::ImmediateGui::RemoveDrawer(guiDrawer_);
+    guiDrawer_ = 0;
     if (instance_ == this) instance_ = nullptr;
     active_ = false;
 }

@@ -100,6 +100,7 @@ private:
     static inline std::optional<Core::Settings> sdkSettings_{};
 
     bool active_ = false;  // this component is the live facade
+    int guiDrawer_ = 0;    // the immediate-mode GUI pass's drawer: every manager's DrawImmediateGui
     bool isFirstSession_ = false;
     std::unique_ptr<Ads::AdManager> adManager_;
     std::unique_ptr<ManagerBase> appTrackingManager_;

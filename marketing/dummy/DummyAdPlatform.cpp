@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ImmediateGui.h"
 #include "marketing/core/UI/TemplateOrBuiltIn.h"
 
 namespace Tandrel::MarketingSDK::Dummy::Ads {
@@ -22,12 +23,20 @@ void DummyAdPlatform::Initialize(bool dataSharable) {
     InitializeFinished();
 }
 
+void DummyAdPlatform::DrawImmediateGui() {
+    pw::engine::ui::ImmediateGui::Label("Dummy ads: banner " + std::string(bannerShown_ ? "shown" : "hidden") +
+                                        ", interstitials " + std::to_string(interstitialsShown_) + ", rewarded " +
+                                        std::to_string(rewardedShown_));
+}
+
 void DummyAdPlatform::ShowBanner() {
+    bannerShown_ = true;
     BannerShowed(BannerAdUnitID);
     if (banner_) banner_->ShowAd(150);
 }
 
 void DummyAdPlatform::HideBanner() {
+    bannerShown_ = false;
     if (banner_) banner_->HideAd();
 }
 
@@ -38,6 +47,7 @@ float DummyAdPlatform::GetBannerHeight() {
 }
 
 void DummyAdPlatform::ShowInterstitial() {
+    ++interstitialsShown_;
     InterstitialShowed(InterstitialAdUnitID);
     if (!interstitial_) {
         InterstitialShowFinished(InterstitialAdUnitID, true);
@@ -47,6 +57,7 @@ void DummyAdPlatform::ShowInterstitial() {
 }
 
 void DummyAdPlatform::ShowRewarded() {
+    ++rewardedShown_;
     RewardedShowed(RewardedAdUnitID);
     if (!rewarded_) {
         RewardedShowFinished(RewardedAdUnitID, true, true);

@@ -34,6 +34,8 @@ public:
     void LoadRewarded() override { RewardedLoadFinished(RewardedAdUnitID, true); }
     bool IsRewardedAvailable() override { return true; }
     void ShowRewarded() override;
+    // One line: the banner shown or hidden and how many full-screen ads were shown.
+    void DrawImmediateGui() override;
 
     Core::UI::DummyBannerAd* BannerScreen() const { return banner_.get(); }
     Core::UI::DummyInterstitialAd* InterstitialScreen() const { return interstitial_.get(); }
@@ -44,6 +46,8 @@ protected:
 
 private:
     std::string platformId_ = "Dummy";
+    bool bannerShown_ = false;
+    int interstitialsShown_ = 0, rewardedShown_ = 0;
     pw::engine::core::Ref<Core::UI::DummyBannerAd> banner_;
     pw::engine::core::Ref<Core::UI::DummyInterstitialAd> interstitial_;
     pw::engine::core::Ref<Core::UI::DummyRewardedAd> rewarded_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
+#include "engine/ui/ImmediateGui.h"
 #include "marketing/core/Ads/AdManager.h"
 #include "marketing/core/Analytics/IAnalyticsManager.h"
 #include "tests/support/MarketingFixture.h"
@@ -50,6 +51,7 @@ public:
     void LogRewardedAdRewardEarnedEvent(S, S, S o) override { calls.push_back("reward:" + o); }
     void LogRewardedMissedOpportunityEvent(S, S, S) override {}
     void LogRewardedAdImpressionEvent(S, S, S, const Ads::AdInfo&) override {}
+    void DrawImmediateGui() override { pw::engine::ui::ImmediateGui::Label("Recording analytics"); }
 };
 
 class FacadeTest : public pw::test::MarketingTest {
@@ -186,4 +188,19 @@ TEST_F(FacadeTest, ShippedSettingsAssetReadsAndKeepsSecretsEmpty) {
     EXPECT_TRUE(s.SDKConfigs.GameAnalyticsAndroidSecretKey.empty());
     EXPECT_TRUE(s.SDKConfigs.GameAnalyticsIOSSecretKey.empty());
     EXPECT_TRUE(s.SDKConfigs.ApplovinMaxSdkKey.empty());
+}
+
+TEST_F(FacadeTest, EveryManagerDrawsOnEachImmediateGuiPass) {
+    using pw::engine::ui::ImmediateGui;
+    MarketingSDK* sdk = Start();
+    scene.CreateGameObject("Another")->AddComponent<MarketingSDK>();  // refused: draws nothing
+    Step(3);
+    using Lines = std::vector<std::string>;  // managers in list order: ads before analytics
+    EXPECT_EQ(ImmediateGui::RunPass(), (Lines{"Dummy ads: banner hidden, interstitials 0, rewarded 0", "Recording analytics"}));
+    MarketingSDK::Ads().ShowBanner();
+    MarketingSDK::Ads().ShowRewarded([](bool) {}, "GameplayPanelRewardedBalloon");
+    EXPECT_EQ(ImmediateGui::RunPass(), (Lines{"Dummy ads: banner shown, interstitials 0, rewarded 1", "Recording analytics"}));
+    ImmediateGui::Label("outside a pass");  // goes nowhere
+    scene.DestroyImmediate(&sdk->gameObject());
+    EXPECT_EQ(ImmediateGui::RunPass(), Lines{});
 }
