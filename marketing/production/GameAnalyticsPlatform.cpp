@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberFormat.h"
 #include "marketing/core/SDKLog.h"
 #include "sdk/GameAnalyticsSdk.h"
 #include "sdk/ServiceOutbox.h"
@@ -103,7 +104,7 @@ void GameAnalyticsPlatform::LogLevelEvent(int levelProgressIndex, const std::str
                                           LevelStatus status, std::optional<float> time,
                                           const AnalyticsParameters* parameters) {
     GAProgressionStatus progression = ProgressionOf(status);
-    std::string timeText = time ? NumberText(*time) : "0";
+    std::string timeText = time ? pw::engine::core::NumberFormat::DeviceText(*time) : "0";
     GameAnalytics::NewProgressionEvent(progression, std::to_string(levelProgressIndex), levelID, timeText);
     // An empty list counts as none: the game's level events carry no parameters.
     if (!parameters || parameters->empty()) return;

@@ -6,6 +6,7 @@
 #include "sdk/FacebookSdk.h"
 #include "sdk/GameAnalyticsSdk.h"
 #include "sdk/ServiceOutbox.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/MarketingFixture.h"
 
 using namespace Tandrel::MarketingSDK::Core;
@@ -260,6 +261,25 @@ TEST_F(AnalyticsTest, EveryCallMapsOntoBothServices) {
         c.call(fb);
         EXPECT_EQ(Sdk("Facebook"), c.facebook) << c.what;
     }
+}
+
+TEST_F(AnalyticsTest, GameAnalyticsLevelTimeInTheDeviceNumberFormat) {
+    GameAnalyticsPlatform ga(*host, settings);
+    ga.Initialize(true);
+    Step(2);
+    ASSERT_TRUE(ga.IsInitialized());
+    pw::test::DecimalCommaLocale comma;
+    if (!comma.Set()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    records.clear();
+    AnalyticsParameters extra{{"x", 1}};
+    ga.LogLevelEvent(12, "7", LevelStatus::Success, 34.5f, &extra);
+    EXPECT_EQ(Sdk("GameAnalytics"),
+              (std::vector<std::string>{
+                  R"(NewProgressionEvent {"progressionStatus":"Complete","progression01":"12","progression02":"7","progression03":"34,5"})",
+                  Design("LevelEvent:12:7:Complete:34,5")}));
+    // Generic event values stay in the invariant form.
+    ga.LogGenericEventWithParams("Key", {{"a", 1.5f}});
+    EXPECT_EQ(Sdk("GameAnalytics"), std::vector<std::string>{Design("Key:1.5")});
 }
 
 TEST_F(AnalyticsTest, AdaptersWithoutKeysNeverInitialiseAndSendNothing) {
