@@ -26,7 +26,8 @@ bool IsZero(float v) {
 }
 }  // namespace
 
-std::string FormatCountdownSeconds(int n, int format) {
+std::string FormatCountdownSeconds(int n, int format, bool minuteFormats) {
+    if (!minuteFormats && format > 2) return {};
     switch (format) {
         case 0:
             return std::to_string(n);
@@ -88,7 +89,7 @@ void CountdownClockWidget::ApplyTimeFormat(float timeLeft) {
     const int n = static_cast<int>(std::ceil(timeLeft));
     if (n == _lastWrittenSeconds) return;
     if (ui::Text* text = timerText.get())
-        text->SetText(FormatCountdownSeconds(n, static_cast<int>(timerFormat)));
+        text->SetText(FormatCountdownSeconds(n, static_cast<int>(timerFormat), false));
     _lastWrittenSeconds = n;
 }
 

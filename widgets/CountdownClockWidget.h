@@ -15,8 +15,9 @@
 
 namespace Tandrel::UI::Widgets {
 
-// The whole-second texts of the countdowns (format values as in the widgets' TimerFormat).
-std::string FormatCountdownSeconds(int seconds, int format);
+// The whole-second texts of the countdowns (format values as in the widgets' TimerFormat); the two
+// minute formats (3 and 4) only when `minuteFormats` is set (the text widget), else they give "".
+std::string FormatCountdownSeconds(int seconds, int format, bool minuteFormats = true);
 
 class CountdownClockWidget : public pw::engine::core::Component {
 public:

@@ -72,12 +72,16 @@ void CurrencyHudParticle::StartAnimation(int carriedCurrency, Vector2 startPosit
     CarriedCurrency = carriedCurrency;
     _burstBrake = burstBrake;
     _burstDuration = burstDuration;
-    // A random point in the unit sphere, seen from above: its length lies between 0 and 1.
+    // A random point on the unit sphere (a uniform direction), seen from above: its length lies
+    // between 0 and 1.
     Vector3 r;
+    float length = 0;
     do {
         r = Vector3(core::Random::Range(-1.0f, 1.0f), core::Random::Range(-1.0f, 1.0f),
                     core::Random::Range(-1.0f, 1.0f));
-    } while (r.SqrMagnitude() > 1.0f);
+        length = r.Magnitude();
+    } while (length > 1.0f || length < 1e-4f);
+    r = r / length;
     _velocity = Vector2(r.x, r.y) * burstStartSpeed;
     _destination = destination;
     _firstDestinationDirection = Vector2(0, 0);  // each flight records its own

@@ -33,6 +33,17 @@ Tween Move(ui::Image& i, Vector3 to, float d) {
 void SetScale(ui::Image& i, float s) {
     i.transform().SetLocalScale(Vector3::one() * s);
 }
+// A tween of the marker; without a marker one that only takes the same time, so the hand keeps its
+// timing.
+Tween Idle(float d) {
+    return Tween::Value(0, 0, d, [](float) {});
+}
+Tween TapAlpha(ui::Image* tap, float to, float d) {
+    return tap ? Alpha(*tap, to, d) : Idle(d);
+}
+Tween TapScale(ui::Image* tap, float to, float d) {
+    return tap ? Scale(*tap, to, d) : Idle(d);
+}
 }  // namespace
 
 void TutorialWidgetBase::Reflect(core::Fields<TutorialWidgetBase>& f) {
@@ -47,10 +58,9 @@ void TutorialWidgetBase::PostUpdate() {
 
 void TutorialSequenceWidget::OnEnable() {
     ui::Image* hand = handImage.get();
-    ui::Image* tap = tapImage.get();
-    if (!hand || !tap) return;
+    if (!hand) return;
     Sequence s = Sequence::Create();
-    Build(s, *hand, *tap);
+    Build(s, *hand, tapImage.get());
     s.SetLoops(-1, tween::LoopType::Restart).SetTarget(this);
     _tutorialSequence = s;
 }
@@ -68,17 +78,17 @@ void TutorialTapWidget::Reflect(core::Fields<TutorialTapWidget>& f) {
         .Field("animationTime", &TutorialTapWidget::animationTime);
 }
 
-void TutorialTapWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
+void TutorialTapWidget::Build(Sequence& s, ui::Image& hand, ui::Image* tap) {
     const float h = animationTime * 0.5f;
     SetScale(hand, 1);
-    SetScale(tap, 1);
-    tap.SetAlpha(0);
-    s.Append(Alpha(tap, 0, 0)).Join(Scale(tap, 1, 0));
+    if (tap) SetScale(*tap, 1);
+    if (tap) tap->SetAlpha(0);
+    s.Append(TapAlpha(tap, 0, 0)).Join(TapScale(tap, 1, 0));
     s.AppendInterval(pauseTime);
     s.Append(Scale(hand, 0.8f, h));
-    s.Append(Alpha(tap, 1, 0));
-    s.Join(Alpha(tap, 0, h).SetEase(Ease::InCubic));
-    s.Join(Scale(tap, 2, h));
+    s.Append(TapAlpha(tap, 1, 0));
+    s.Join(TapAlpha(tap, 0, h).SetEase(Ease::InCubic));
+    s.Join(TapScale(tap, 2, h));
     s.Join(Scale(hand, 1, h));
 }
 
@@ -91,17 +101,17 @@ void TutorialHoldWidget::Reflect(core::Fields<TutorialHoldWidget>& f) {
         .Field("holdAnimationTime", &TutorialHoldWidget::holdAnimationTime);
 }
 
-void TutorialHoldWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
+void TutorialHoldWidget::Build(Sequence& s, ui::Image& hand, ui::Image* tap) {
     const float H = holdAnimationTime;
     SetScale(hand, 1);
-    SetScale(tap, 1);
-    tap.SetAlpha(0);
-    s.Append(Alpha(tap, 0, 0));
-    s.Append(Scale(tap, 0.75f, 0));
+    if (tap) SetScale(*tap, 1);
+    if (tap) tap->SetAlpha(0);
+    s.Append(TapAlpha(tap, 0, 0));
+    s.Append(TapScale(tap, 0.75f, 0));
     s.AppendInterval(pauseTime);
     s.Append(Scale(hand, 0.8f, tapAnimationTime));
-    s.Join(Alpha(tap, 1, H * 0.25f).SetEase(Ease::InSine).SetLoops(4, tween::LoopType::Yoyo));
-    s.Join(Scale(tap, 1.25f, H * 0.5f).SetEase(Ease::Linear).SetLoops(2, tween::LoopType::Restart));
+    s.Join(TapAlpha(tap, 1, H * 0.25f).SetEase(Ease::InSine).SetLoops(4, tween::LoopType::Yoyo));
+    s.Join(TapScale(tap, 1.25f, H * 0.5f).SetEase(Ease::Linear).SetLoops(2, tween::LoopType::Restart));
     s.Append(Scale(hand, 1, tapAnimationTime));
 }
 
@@ -116,23 +126,23 @@ void TutorialSwipeWidget::Reflect(core::Fields<TutorialSwipeWidget>& f) {
         .Field("swipeAnimationTime", &TutorialSwipeWidget::swipeAnimationTime);
 }
 
-void TutorialSwipeWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
+void TutorialSwipeWidget::Build(Sequence& s, ui::Image& hand, ui::Image* tap) {
     const float z = hand.transform().localPosition().z;
     const float a = swipeAngle * math::kDeg2Rad;
     const Vector3 end{swipeDistance * std::cos(a), swipeDistance * std::sin(a), z};
     hand.transform().SetLocalPosition({});
-    tap.transform().SetLocalPosition({});
+    if (tap) tap->transform().SetLocalPosition({});
     SetScale(hand, 1);
-    SetScale(tap, 1);
+    if (tap) SetScale(*tap, 1);
     hand.SetAlpha(0);
-    tap.SetAlpha(0);
-    s.Append(Alpha(hand, 1, 0)).Join(Alpha(tap, 0, 0)).Join(Scale(tap, 1, 0));
+    if (tap) tap->SetAlpha(0);
+    s.Append(Alpha(hand, 1, 0)).Join(TapAlpha(tap, 0, 0)).Join(TapScale(tap, 1, 0));
     s.AppendInterval(pauseTime);
     s.Append(Scale(hand, 0.8f, tapAnimationTime));
-    s.Join(Alpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
+    s.Join(TapAlpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
     s.Append(Move(hand, end, swipeAnimationTime));
     s.Join(Alpha(hand, 0, swipeAnimationTime).SetEase(Ease::InQuad));
-    s.Join(Alpha(tap, 0, swipeAnimationTime).SetEase(Ease::InQuad));
+    s.Join(TapAlpha(tap, 0, swipeAnimationTime).SetEase(Ease::InQuad));
 }
 
 // Slider.
@@ -146,28 +156,28 @@ void TutorialSliderWidget::Reflect(core::Fields<TutorialSliderWidget>& f) {
         .Field("slideAnimationTime", &TutorialSliderWidget::slideAnimationTime);
 }
 
-void TutorialSliderWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
+void TutorialSliderWidget::Build(Sequence& s, ui::Image& hand, ui::Image* tap) {
     const float z = hand.transform().localPosition().z;
     const float a = slideAngle * math::kDeg2Rad;
     auto point = [&](float d) { return Vector3{std::cos(a) * d, std::sin(a) * d, z}; };
     const Vector3 near = point(-slideDistance * 0.5f), far = point(slideDistance * 0.5f);
     hand.transform().SetLocalPosition({});
-    tap.transform().SetLocalPosition({});
+    if (tap) tap->transform().SetLocalPosition({});
     SetScale(hand, 1);
-    SetScale(tap, 1);
-    tap.SetAlpha(0);
+    if (tap) SetScale(*tap, 1);
+    if (tap) tap->SetAlpha(0);
     const float i = slideAnimationTime * 0.1f;
     const float m = (slideAnimationTime - i) * 0.25f;
-    s.Append(Alpha(tap, 0, 0)).Join(Scale(tap, 1, 0));
+    s.Append(TapAlpha(tap, 0, 0)).Join(TapScale(tap, 1, 0));
     s.AppendInterval(pauseTime);
     s.Append(Scale(hand, 0.8f, tapAnimationTime));
-    s.Join(Alpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
+    s.Join(TapAlpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
     s.Append(Move(hand, near, m).SetEase(Ease::OutSine));
     s.Append(Move(hand, far, 2 * m).SetEase(Ease::InOutSine));
     s.Append(Move(hand, {0, 0, 0}, m).SetEase(Ease::InSine));
     s.AppendInterval(i);
     s.Append(Scale(hand, 1, tapAnimationTime));
-    s.Join(Alpha(tap, 0, tapAnimationTime).SetEase(Ease::InCubic));
+    s.Join(TapAlpha(tap, 0, tapAnimationTime).SetEase(Ease::InCubic));
 }
 
 // Drag and drop.
@@ -180,24 +190,24 @@ void TutorialDragDropWidget::Reflect(core::Fields<TutorialDragDropWidget>& f) {
         .Field("moveAnimationTime", &TutorialDragDropWidget::moveAnimationTime);
 }
 
-void TutorialDragDropWidget::Build(Sequence& s, ui::Image& hand, ui::Image& tap) {
+void TutorialDragDropWidget::Build(Sequence& s, ui::Image& hand, ui::Image* tap) {
     const float a = pauseTime * 0.35f, b = pauseTime * 0.15f;
     const Vector3 target = dropTarget ? dropTarget->localPosition() : Vector3{};
     hand.transform().SetLocalPosition({});
-    tap.transform().SetLocalPosition({});
+    if (tap) tap->transform().SetLocalPosition({});
     SetScale(hand, 1);
-    SetScale(tap, 1);
+    if (tap) SetScale(*tap, 1);
     hand.SetAlpha(0);
-    tap.SetAlpha(0);
-    s.Append(Alpha(hand, 1, 0)).Join(Alpha(tap, 0, 0)).Join(Scale(tap, 1, 0));
+    if (tap) tap->SetAlpha(0);
+    s.Append(Alpha(hand, 1, 0)).Join(TapAlpha(tap, 0, 0)).Join(TapScale(tap, 1, 0));
     s.AppendInterval(a);
     s.Append(Scale(hand, 0.8f, tapAnimationTime));
-    s.Join(Alpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
+    s.Join(TapAlpha(tap, 1, tapAnimationTime).SetEase(Ease::InCubic));
     s.AppendInterval(b);
     s.Append(Move(hand, target, moveAnimationTime).SetEase(Ease::OutSine));
     s.AppendInterval(b);
     s.Append(Scale(hand, 1, tapAnimationTime));
-    s.Join(Alpha(tap, 0, tapAnimationTime).SetEase(Ease::InCubic));
+    s.Join(TapAlpha(tap, 0, tapAnimationTime).SetEase(Ease::InCubic));
     s.AppendInterval(a);
 }
 

@@ -34,9 +34,10 @@ public:
     void OnDisable() override;
 
 protected:
-    // Sets the starting state and fills the sequence; called with both images present.
+    // Sets the starting state and fills the sequence; called with the hand present and the marker
+    // when there is one (without it the hand plays the same gesture on the same timing).
     virtual void Build(pw::engine::tween::Sequence& sequence, pw::engine::ui::Image& hand,
-                       pw::engine::ui::Image& tap) = 0;
+                       pw::engine::ui::Image* tap) = 0;
 
 private:
     std::optional<pw::engine::tween::Sequence> _tutorialSequence;
@@ -50,7 +51,7 @@ public:
 
 protected:
     void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
-               pw::engine::ui::Image& tap) override;
+               pw::engine::ui::Image* tap) override;
 };
 
 class TutorialHoldWidget : public TutorialSequenceWidget {
@@ -62,7 +63,7 @@ public:
 
 protected:
     void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
-               pw::engine::ui::Image& tap) override;
+               pw::engine::ui::Image* tap) override;
 };
 
 class TutorialSwipeWidget : public TutorialSequenceWidget {
@@ -76,7 +77,7 @@ public:
 
 protected:
     void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
-               pw::engine::ui::Image& tap) override;
+               pw::engine::ui::Image* tap) override;
 };
 
 class TutorialSliderWidget : public TutorialSequenceWidget {
@@ -90,7 +91,7 @@ public:
 
 protected:
     void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
-               pw::engine::ui::Image& tap) override;
+               pw::engine::ui::Image* tap) override;
 };
 
 class TutorialDragDropWidget : public TutorialSequenceWidget {
@@ -103,7 +104,7 @@ public:
 
 protected:
     void Build(pw::engine::tween::Sequence& s, pw::engine::ui::Image& hand,
-               pw::engine::ui::Image& tap) override;
+               pw::engine::ui::Image* tap) override;
 };
 
 class TutorialEightWidget : public TutorialWidgetBase {

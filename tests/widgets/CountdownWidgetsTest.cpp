@@ -141,6 +141,21 @@ TEST_F(CountdownTest, SecondsFormats) {
         EXPECT_EQ(FormatCountdownSeconds(r.seconds, r.format), r.text) << r.seconds << "/" << r.format;
 }
 
+TEST_F(CountdownTest, ClockGivesEmptyTextForTheTextOnlyFormats) {
+    for (int format : {3, 4}) {
+        auto* text = MakeText("Number");
+        auto* w = Place<CountdownClockWidget>("Clock", [&](CountdownClockWidget& c) {
+            c.timerText = text;
+            c.timerFormat = static_cast<CountdownClockWidget::TimerFormat>(format);
+        });
+        Step();
+        EXPECT_EQ(text->text, "") << format;
+        w->StartCountdown(65);
+        Step();
+        EXPECT_EQ(text->text, "") << format << ": not a minute form";
+    }
+}
+
 TEST_F(CountdownTest, WarningPulsesColourAndSizeOncePerSecond) {
     auto* text = MakeText("Timer");
     text->color = Color::white();

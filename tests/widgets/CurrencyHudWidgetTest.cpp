@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -164,6 +165,26 @@ TEST_F(CurrencyHudWidgetTest, NonPositiveAmountsAndCountsNeverDivideByZero) {
     StepUntilLanded();
     StepSeconds(1);
     EXPECT_EQ(hud->CurrencyAmount(), 82);
+}
+
+TEST_F(CurrencyHudWidgetTest, BurstDirectionsArePointsOnTheUnitSphereSeenFromAbove) {
+    auto* go = scene.CreateGameObject("Coin", nullptr, std::make_unique<ui::RectTransform>());
+    Tandrel::UI::Widgets::CurrencyHudParticle coin(go->AddComponent<ui::Image>(), 100, 1000);
+    core::Random::Seed(7);
+    // On the sphere the height z is uniform, so the seen length sqrt(1 - z^2) has mean pi/4 and is
+    // under 0.5 for 13.4% of launches (inside the ball: mean 3pi/16, 35%).
+    const int n = 4000;
+    double sum = 0;
+    int shorter = 0;
+    for (int i = 0; i < n; ++i) {
+        coin.StartAnimation(1, {0, 0}, {100, 100}, 2000, 10, 0.3f);
+        float length = coin.Velocity().Magnitude() / 2000;
+        ASSERT_LE(length, 1.0001f);
+        sum += length;
+        if (length < 0.5f) ++shorter;
+    }
+    EXPECT_NEAR(sum / n, 3.14159 / 4, 0.02);
+    EXPECT_NEAR(shorter / double(n), 0.134, 0.025);
 }
 
 TEST_F(CurrencyHudWidgetTest, EveryFlightRecordsItsOwnFirstDirection) {

@@ -1,6 +1,7 @@
 // Tutorial hints on the game clock: each gesture's timeline at its key moments, what becoming
 // inactive and active again does, the marker following the hand, and the figure eight's phase.
 #include <cmath>
+#include <vector>
 
 #include "engine/tween/Ease.h"
 
@@ -139,13 +140,37 @@ TEST_F(TutorialTest, DragDropTargetIsTakenAtActivationAndDeactivationFreezes) {
     EXPECT_NEAR(HandAt().x, -300, 1) << "the new pass heads for the target's new place";
 }
 
-TEST_F(TutorialTest, WithoutAMarkerNothingFollowsAndNothingBreaks) {
-    area = MakeRect("Area");
-    hand = MakeImage("Hand", area);
-    auto* w =
-        PlaceOn<TutorialTapWidget>(area->gameObject(), [&](TutorialTapWidget& t) { t.handImage = hand; });
-    Step(120);
-    EXPECT_FALSE(w->TutorialSequence().has_value()) << "a sequence needs both images";
+TEST_F(TutorialTest, WithOnlyTheHandEachGesturePlaysOnTheSameTiming) {
+    // The hand's scale, place and alpha through a pass and a half, with the marker and without it.
+    auto handTrack = [&]<class T>(T*, bool marker) {
+        const float start = Now();
+        auto* w = Make<T>([&](T& t) {
+            if (!marker) t.tapImage = nullptr;
+        });
+        EXPECT_TRUE(w->TutorialSequence().has_value());
+        std::vector<float> track;
+        for (float at = 0.1f; at < 6; at += 0.37f) {
+            StepUntil(start, at);
+            track.insert(track.end(), {HandScale(), HandAt().x, HandAt().y, hand->color.a});
+        }
+        area->gameObject().SetActive(false);
+        return track;
+    };
+    auto same = [&]<class T>(T* kind, const char* name) {
+        std::vector<float> with = handTrack(kind, true), without = handTrack(kind, false);
+        ASSERT_EQ(with.size(), without.size());
+        bool moved = false;
+        for (size_t i = 0; i < with.size(); ++i) {
+            EXPECT_NEAR(without[i], with[i], 0.02f) << name << " sample " << i;
+            moved = moved || std::fabs(with[i] - with[i % 4]) > 0.05f;
+        }
+        EXPECT_TRUE(moved) << name << ": the hand plays a gesture";
+    };
+    same(static_cast<TutorialTapWidget*>(nullptr), "tap");
+    same(static_cast<TutorialHoldWidget*>(nullptr), "hold");
+    same(static_cast<TutorialSwipeWidget*>(nullptr), "swipe");
+    same(static_cast<TutorialSliderWidget*>(nullptr), "slider");
+    same(static_cast<TutorialDragDropWidget*>(nullptr), "drag and drop");
 }
 
 TEST_F(TutorialTest, FigureEightFollowsTheGameClock) {
