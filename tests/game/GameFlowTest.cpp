@@ -250,7 +250,9 @@ TEST_F(GameFlowWalk, TheIndexStaysAtItsMaximumThroughSuccessAndSkip) {
     gm().SkipGameplay();
     EXPECT_EQ(GeneralSaveData::PlayerLinearLevelIndex, max);
     for (auto& r : Records("analytics")) {
-        if (r["call"] == "LogLevelEvent") EXPECT_EQ(r["args"]["levelProgressIndex"], max) << r.dump();
+        if (r["call"] == "LogLevelEvent") {
+            EXPECT_EQ(r["args"]["levelProgressIndex"], max) << r.dump();
+        }
     }
 }
 
