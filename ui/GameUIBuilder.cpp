@@ -40,7 +40,6 @@ const Color kMuted(0.45f, 0.48f, 0.60f, 1);
 const Color kGreen(0.27f, 0.80f, 0.36f, 1);
 const Color kOrange(1.0f, 0.60f, 0.15f, 1);
 const Color kBlue(0.26f, 0.56f, 0.98f, 1);
-const Color kGrey(0.72f, 0.74f, 0.80f, 1);
 const Color kDim(0.05f, 0.06f, 0.12f, 0.55f);
 const Color kPopupDim(0.04f, 0.05f, 0.10f, 0.74f);  // a popup over a panel dims the card below it
 const Color kSecondary(0.90f, 0.92f, 0.97f, 1);     // light buttons carry ink labels (contrast 9:1)
