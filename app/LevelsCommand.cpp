@@ -2,10 +2,13 @@
 // template file no entry names), one line per level, and exits 1 when any of them fails.
 // `piecewise levels shot NAME --at SECONDS --out PNG [--assets DIR]`: plays one level headless with
 // the autoplayer and saves the frame at that time (offscreen GL), to look at a level.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "app/Game.h"
@@ -27,12 +30,18 @@ void RegisterAllTypes();
 namespace {
 
 const char* kUsage =
-    "usage: piecewise levels check [--assets DIR] [--no-play]\n"
+    "usage: piecewise levels check [--assets DIR] [--no-play] [--json]\n"
     "       piecewise levels shot NAME --at SECONDS --out PNG [--assets DIR]\n"
     "  Builds every level template of the catalogue, checks its references, pieces, colliders,\n"
     "  layers, outline materials, order groups and ending, proves a tap order exists and plays the\n"
     "  level through headless. Prints one line per level; exits 1 when any level fails.\n"
-    "  --no-play  skip the play-through\n";
+    "  Each plan is proven under every rule of play (targets, snapping, sub-assemblies, the send-back\n"
+    "  of a flight that touches another piece); 200 seeded random tap orders (every movable piece\n"
+    "  tapped once) are tried, and the object is framed on 9:16 to 9:21 phones and a 3:4 tablet at\n"
+    "  every spin angle. A piece outside the HUD-safe area fails its level.\n"
+    "  --no-play  skip the play-through\n"
+    "  --json     print one JSON array: id, template, pieces, solution, ending, playThrough,\n"
+    "             randomSuccess, sendBacks, framing, ok, reason per level\n";
 
 int Shot(const std::string& name, double at, const std::string& out) {
     std::string error;
@@ -77,6 +86,7 @@ int Run(int argc, char** argv) {
     double shotAt = 3;
     bool play = true;
     bool check = false;
+    bool json = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -98,6 +108,8 @@ int Run(int argc, char** argv) {
             assets = argv[++i];
         } else if (a == "--no-play") {
             play = false;
+        } else if (a == "--json") {
+            json = true;
         } else {
             std::fprintf(stderr, "piecewise levels: unexpected '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -118,11 +130,30 @@ int Run(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
+    nlohmann::json out = nlohmann::json::array();
     for (const LevelCheckResult& r : results) {
-        std::printf("%s\n", r.Line().c_str());
         failed += r.ok ? 0 : 1;
+        if (!json) {
+            std::printf("%s\n", r.Line().c_str());
+            continue;
+        }
+        out.push_back({{"id", r.levelId},
+                       {"template", r.templateName},
+                       {"pieces", r.pieces},
+                       {"solution", r.solutionLength},
+                       {"ending", r.testLevel ? std::string("test") : r.ending},
+                       {"playThrough", std::round(r.secondsToFinish * 100) / 100},
+                       {"randomSuccess", std::round(r.randomSuccess * 1000) / 1000},
+                       {"sendBacks", r.sendBacks},
+                       {"framing", std::round(r.framing * 10) / 10},
+                       {"ok", r.ok},
+                       {"reason", r.reason}});
+        if (!r.ok) std::fprintf(stderr, "%s\n", r.Line().c_str());
     }
-    std::printf("%zu levels checked, %d failed\n", results.size(), failed);
+    if (json)
+        std::printf("%s\n", out.dump(1).c_str());
+    else
+        std::printf("%zu levels checked, %d failed\n", results.size(), failed);
     return failed == 0 ? 0 : 1;
 }
 

@@ -22,7 +22,7 @@ void RemoteConfigs::Reflect(pw::engine::core::Fields<RemoteConfigs>& f) {
 void RemoteConfigs::ResetToDefaults() {
     TargetFrameRate = 60;
     PerformanceMinFPS = 40;
-    LevelOrder = "2,3,4,5";
+    LevelOrder = "3,15,12,2,16,7,9,10,14,5,8:s,17,18,19,13:s,20,21,4,22,23,24,25,6,11,26,27,28,29,30,31";
     LevelOrderID = 1;
     RateUsAfterLevel = 3;
     CurrencyForLevel = 200;

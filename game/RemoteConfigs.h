@@ -10,7 +10,7 @@ class RemoteConfigs {
 public:
     static inline int TargetFrameRate = 60;
     static inline int PerformanceMinFPS = 40;
-    static inline std::string LevelOrder = "2,3,4,5";
+    static inline std::string LevelOrder = "3,15,12,2,16,7,9,10,14,5,8:s,17,18,19,13:s,20,21,4,22,23,24,25,6,11,26,27,28,29,30,31";
     static inline int LevelOrderID = 1;
     static inline int RateUsAfterLevel = 3;
     static inline int CurrencyForLevel = 200;

@@ -1,7 +1,8 @@
 // The level checker behind `piecewise levels check`: builds each level template, checks what the
 // exploded puzzle reads from it (references, pieces, colliders, layers, outline materials, order
-// groups, endings), proves a tap order exists under the blocking rules and, when asked, plays the
-// level through with the autoplayer. One result (and one printed line) per level.
+// groups, endings), proves a tap order exists under every rule of play, tries random tap orders,
+// measures how the object sits on phone screens and, when asked, plays the level through with the
+// autoplayer. One result (and one printed line) per level.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct LevelCheckResult {
     int solutionLength = 0;
     std::string ending;         // "car", "burger", "dance", "replay"
     float secondsToFinish = 0;  // of the play-through
+    float randomSuccess = 0;    // share of random tap orders that play without refusal or send-back
+    int sendBacks = 0;          // send-backs over those orders
+    float framing = 0;          // least margin in pixels to the HUD-safe area (negative: outside)
     std::string reason;         // the first fault when not ok
     std::vector<std::string> faults;
 

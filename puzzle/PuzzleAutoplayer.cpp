@@ -181,18 +181,17 @@ void PuzzleAutoplayer::Update() {
             if (std::optional<Vector2> p = EmptyPoint(false)) Tap(*p);
         return;
     }
-    std::vector<SolverPiece> pieces;
     std::vector<bool> mounted;
     for (auto& p : puzzle->puzzlePieces) {
         if (!p) continue;
-        if (p->pieceState == PieceState::Moving) {
+        // Every flight has landed (the opening's too), so the pieces stand where the plan expects.
+        if (p->pieceState == PieceState::Moving || p->_pieceMovementSequence.IsActive()) {
             _readySince = -1;
             return;
         }
-        pieces.push_back({p->gameObject().Name(), p->pieceID, p->targetPuzzlePieceID, p->isStable,
-                          p->canSnapEvenTargetIsSnapped});
         mounted.push_back(p->pieceState == PieceState::Mounted);
     }
+    std::vector<SolverPiece> pieces = PuzzleSolver::PiecesOf(*puzzle);
     if (!Game::CanClick) {
         _readySince = -1;
         return;
