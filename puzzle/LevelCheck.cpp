@@ -33,9 +33,9 @@ using Game = MiniGame::TestMiniGame::ExplodedPuzzleMiniGame;
 namespace {
 
 constexpr float kPlayLimit = 180.0f;  // seconds of game time for a play-through
-constexpr int kRandomOrders = 200;     // random tap orders tried on each level
+constexpr int kRandomOrders = 200;    // random tap orders tried on each level
 constexpr uint32_t kRandomSeed = 21;
-constexpr int kMaxStates = 20000;       // positions the solver may look at per level
+constexpr int kMaxStates = 20000;  // positions the solver may look at per level
 
 // Collects the error lines written while it lives (and keeps them off the console).
 class ErrorCapture {
@@ -213,9 +213,6 @@ void CheckPuzzleLevel(LevelSandbox& box, Game& game, LevelCheckResult& out, bool
     box.Prepare();  // target poses come from the reference copy here
     CheckEndings(game, *actual, *reference, out);
     std::vector<SolverPiece> pieces = PuzzleSolver::PiecesOf(*actual);
-    SolverResult plan = PuzzleSolver::Solve(pieces, kMaxStates);
-    for (auto& f : plan.faults) faults.push_back(f);
-    out.solutionLength = static_cast<int>(plan.moves.size());
     RandomOrders orders = PuzzleSolver::TryRandomOrders(pieces, kRandomOrders, kRandomSeed);
     out.randomSuccess = static_cast<float>(orders.share());
     out.sendBacks = orders.sendBacks;
@@ -223,8 +220,11 @@ void CheckPuzzleLevel(LevelSandbox& box, Game& game, LevelCheckResult& out, bool
     out.framing = framing.margin;
     if (framing.margin < 0)
         faults.push_back("piece '" + framing.piece + "' leaves the HUD-safe area by " +
-                         std::to_string(static_cast<int>(std::ceil(-framing.margin))) + " px (" + framing.where +
-                         ")");
+                         std::to_string(static_cast<int>(std::ceil(-framing.margin))) + " px (" +
+                         framing.where + ")");
+    SolverResult plan = PuzzleSolver::Solve(pieces, kMaxStates);
+    for (auto& f : plan.faults) faults.push_back(f);
+    out.solutionLength = static_cast<int>(plan.moves.size());
     if (!faults.empty() || !playThrough) return;
     box.Start();
     double start = box.seconds();
@@ -250,8 +250,9 @@ std::string LevelCheckResult::Line() const {
     if (!ok) return line + "  " + reason;
     if (testLevel) return line + "  test level: box and cube layer set";
     char tail[160];
-    std::snprintf(tail, sizeof tail, "  %2d pieces, solved in %d taps, %s ending, random orders %.2f, framing %.0f px",
-                  pieces, solutionLength, ending.c_str(), randomSuccess, framing);
+    std::snprintf(tail, sizeof tail,
+                  "  %2d pieces, solved in %d taps, %s ending, random orders %.2f, framing %.0f px", pieces,
+                  solutionLength, ending.c_str(), randomSuccess, framing);
     line += tail;
     if (secondsToFinish > 0) {
         std::snprintf(tail, sizeof tail, ", played through in %.1f s", secondsToFinish);

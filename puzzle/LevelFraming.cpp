@@ -31,7 +31,8 @@ struct Box {
 }  // namespace
 
 const std::vector<std::pair<int, int>>& LevelFraming::Screens() {
-    static const std::vector<std::pair<int, int>> screens = {{1080, 1920}, {1080, 2400}, {1080, 2520}, {1536, 2048}};
+    static const std::vector<std::pair<int, int>> screens = {
+        {1080, 1920}, {1080, 2400}, {1080, 2520}, {1536, 2048}};
     return screens;
 }
 
@@ -103,8 +104,10 @@ LevelFramingResult LevelFraming::Measure(const Game& game, const std::vector<Sol
     };
     for (auto [w, h] : Screens()) {
         for (int angle = 0; angle < 360; angle += kSpinStep)
-            look_at(none, Quaternion::Euler(0, static_cast<float>(angle), 0), w, h, 0, "exploded, spun ", angle);
-        look_at(all, root.localRotation(), w, h, InstructionTop(w), "assembled above \"Tap to start\", spun ", 0);
+            look_at(none, Quaternion::Euler(0, static_cast<float>(angle), 0), w, h, 0, "exploded, spun ",
+                    angle);
+        look_at(all, root.localRotation(), w, h, InstructionTop(w), "assembled above \"Tap to start\", spun ",
+                0);
     }
     return result;
 }

@@ -126,7 +126,8 @@ bool PuzzleModel::TargetMounted(const std::vector<bool>& mounted, size_t i) cons
 }
 
 bool PuzzleModel::AllWantedMounted(const std::vector<bool>& mounted, size_t i) const {
-    return std::all_of(wanted_[i].begin(), wanted_[i].end(), [&](int q) { return movable_[q] && mounted[q]; });
+    return std::all_of(wanted_[i].begin(), wanted_[i].end(),
+                       [&](int q) { return movable_[q] && mounted[q]; });
 }
 
 bool PuzzleModel::Complete(const std::vector<bool>& mounted) const {
@@ -161,7 +162,8 @@ int PuzzleModel::FlightTouches(const std::vector<bool>& mounted, size_t c, TapOu
     std::vector<size_t> moving, still;
     for (size_t k = 0; k < n; ++k) {
         if (Carries(mounted, c, k)) {
-            if (k == c || (movable_[k] && mounted[k] && target_[k] == static_cast<int>(c))) moving.push_back(k);
+            if (k == c || (movable_[k] && mounted[k] && target_[k] == static_cast<int>(c)))
+                moving.push_back(k);
         } else {
             still.push_back(k);
         }

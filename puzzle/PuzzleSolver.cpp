@@ -109,8 +109,8 @@ std::string Blockers(const PuzzleModel& model) {
                         wb.axes[k] = pb.rotation * sb.axes[k];
                     }
                     if (found < 3 && pw::engine::physics::ShapesOverlap(wa, wb)) {
-                        text += (found ? ", '" : "; touching where they sit: '") + model.piece(a).name + "' and '" +
-                                model.piece(b).name + "'";
+                        text += (found ? ", '" : "; touching where they sit: '") + model.piece(a).name +
+                                "' and '" + model.piece(b).name + "'";
                         ++found;
                     }
                 }
@@ -139,14 +139,17 @@ void Flickers(const PuzzleModel& model, std::vector<std::string>& faults) {
             for (const auto& b : model.piece(t).shapes)
                 if (pw::engine::physics::ShapesOverlap(grown(a, pi, 0.002f), grown(b, pt, 0.002f)) !=
                     pw::engine::physics::ShapesOverlap(grown(a, pi, -0.002f), grown(b, pt, -0.002f))) {
-                    names += (names.empty() ? "'" : ", '") + model.piece(i).name + "' on '" + model.piece(t).name + "'";
+                    names += (names.empty() ? "'" : ", '") + model.piece(i).name + "' on '" +
+                             model.piece(t).name + "'";
                     goto next;
                 }
     next:;
     }
     if (!names.empty())
-        faults.push_back("pieces just touching their targets (the contact flickers in flight; sink them in or lift "
-                         "them off): " + names);
+        faults.push_back(
+            "pieces just touching their targets (the contact flickers in flight; sink them in or lift "
+            "them off): " +
+            names);
 }
 
 // Where mounting tips first runs out of clean mounts, the floating pieces whose flights touch another.
@@ -171,7 +174,8 @@ std::string Stuck(const PuzzleModel& model, const std::vector<int>& depth) {
         std::vector<bool> copy = mounted;
         std::string touched;
         if (model.Tap(copy, i, &touched) != TapOutcome::SentBack) continue;
-        text += (found ? ", '" : "; flights that touch: '") + model.piece(i).name + "' touches '" + touched + "'";
+        text +=
+            (found ? ", '" : "; flights that touch: '") + model.piece(i).name + "' touches '" + touched + "'";
         ++found;
     }
     return text;
@@ -179,7 +183,8 @@ std::string Stuck(const PuzzleModel& model, const std::vector<int>& depth) {
 
 class Search {
 public:
-    Search(const Graph& g, const PuzzleModel& model, int maxStates, const std::vector<bool>& mounted, bool prune)
+    Search(const Graph& g, const PuzzleModel& model, int maxStates, const std::vector<bool>& mounted,
+           bool prune)
         : g_(g), model_(model), maxStates_(maxStates), prune_(prune), mounted_(g.pieces.size(), false) {
         for (size_t i = 0; i < mounted.size() && i < mounted_.size(); ++i)
             mounted_[i] = mounted[i] && g.movable[i];
@@ -297,15 +302,17 @@ SolverResult PuzzleSolver::Solve(const std::vector<SolverPiece>& pieces, const s
         result.statesSearched += full.states();
         if (!result.solvable) {
             result.moves.clear();
-            std::string why = full.gaveUp() ? "no tap order found within " + std::to_string(maxStates) + " states"
-                                            : "no tap order mounts every piece without a send-back";
+            std::string why = full.gaveUp()
+                                  ? "no tap order found within " + std::to_string(maxStates) + " states"
+                                  : "no tap order mounts every piece without a send-back";
             result.faults.push_back(why + Blockers(model) + Stuck(model, g.depth));
         }
     }
     return result;
 }
 
-RandomOrders PuzzleSolver::TryRandomOrders(const std::vector<SolverPiece>& pieces, int orders, uint32_t seed) {
+RandomOrders PuzzleSolver::TryRandomOrders(const std::vector<SolverPiece>& pieces, int orders,
+                                           uint32_t seed) {
     RandomOrders result;
     PuzzleModel model(pieces);
     std::vector<int> movable;
@@ -348,7 +355,8 @@ std::vector<SolverPiece> PuzzleSolver::PiecesOf(const Puzzle& puzzle) {
             s.defaultPose = inPuzzle(p->transform());
         } else {
             SolverPose parent = p->_defaultParent ? inPuzzle(*p->_defaultParent) : SolverPose{};
-            s.defaultPose = parent * SolverPose{p->_defaultLocalPosition, Quaternion::Euler(p->_defaultLocalRotation)};
+            s.defaultPose =
+                parent * SolverPose{p->_defaultLocalPosition, Quaternion::Euler(p->_defaultLocalRotation)};
         }
         s.targetLocalPose = {p->_targetLocalPosition, Quaternion::Euler(p->_targetLocalRotation)};
         Vector3 scale = p->transform().localScale();
@@ -358,10 +366,12 @@ std::vector<SolverPiece> PuzzleSolver::PiecesOf(const Puzzle& puzzle) {
             shape.center = Vector3::Scale(c->center, scale);
             if (const auto* sphere = dynamic_cast<const pw::engine::physics::SphereCollider*>(c)) {
                 shape.sphere = true;
-                shape.radius = sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+                shape.radius =
+                    sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
             } else if (const auto* box = dynamic_cast<const pw::engine::physics::BoxCollider*>(c)) {
                 Vector3 size = Vector3::Scale(box->size, scale);
-                shape.halfExtents = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f};
+                shape.halfExtents = {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f,
+                                     std::fabs(size.z) * 0.5f};
             } else {
                 continue;
             }

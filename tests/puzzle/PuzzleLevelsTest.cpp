@@ -49,11 +49,11 @@ TEST_F(ShippedLevels, EveryLevelIsSolvedByTapsAndFinishes) {
         EXPECT_EQ(engine::core::Log::ErrorCount(), errors);
         int pieces = static_cast<int>(game->actualPuzzle->puzzlePieces.size());
         EXPECT_GE(pieces, 6);
-        EXPECT_LE(pieces, 30);
+        EXPECT_LE(pieces, 40);
         EXPECT_GE(box->autoplayer()->tapsMade(), pieces - 1);  // every movable piece was tapped
         ++played;
     }
-    EXPECT_GE(played, 12);
+    EXPECT_GE(played, 30);
 }
 
 // A stray tap mounts the ship's deck before the cabin and mast are on it: the autoplayer must follow
@@ -134,7 +134,7 @@ TEST_F(ShippedLevels, LevelsCheckPassesOnEveryShippedLevel) {
         EXPECT_TRUE(r.ok) << r.Line();
         puzzles += r.testLevel ? 0 : 1;
     }
-    EXPECT_GE(puzzles, 12);
+    EXPECT_GE(puzzles, 30);
     for (const char* ending : {"car", "burger", "dance", "replay"})
         EXPECT_TRUE(std::any_of(results.begin(), results.end(), [&](auto& r) { return r.ending == ending; }))
             << ending;
@@ -261,6 +261,42 @@ TEST(LevelsCommand, PrintsOneLinePerLevelAndFailsOnABrokenCopy) {
     for (std::string line; std::getline(lines2, line);)
         if (line.rfind("FAIL", 0) == 0 && line.find("Cake") != std::string::npos) named = true;
     EXPECT_TRUE(named) << bad.out;
+}
+
+// The JSON report carries every figure per level, and a piece lifted far above its object leaves
+// the HUD-safe area: the check fails naming the level and the piece.
+TEST_F(ShippedLevels, LevelsCheckReportsFiguresAndCatchesAPieceOutOfFrame) {
+    CommandOutput ok = RunBinary(PW_BINARY, {"levels", "check", "--no-play", "--json"});
+    ASSERT_EQ(ok.status, 0) << ok.out;
+    nlohmann::json report = nlohmann::json::parse(ok.out);
+    ASSERT_GE(report.size(), 31u);
+    int withSendBacks = 0;
+    for (const auto& l : report) {
+        for (const char* key : {"id", "template", "pieces", "solution", "ending", "playThrough",
+                                "randomSuccess", "sendBacks", "framing"})
+            EXPECT_TRUE(l.contains(key)) << key;
+        if (l["ending"] == "test") continue;
+        EXPECT_GE(l["framing"].get<double>(), 0.0) << l["template"];
+        EXPECT_GE(l["solution"].get<int>(), l["pieces"].get<int>() - 1) << l["template"];
+        withSendBacks += l["sendBacks"].get<int>() > 0 ? 1 : 0;
+    }
+    EXPECT_GE(withSendBacks * 3, static_cast<int>(report.size()) - 1);
+
+    fs::path dir = fs::temp_directory_path() / ("pw-levels-lifted-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(PW_ASSETS_DIR, dir, fs::copy_options::recursive);
+    fs::path file = dir / "MiniGames" / "Mushroom.json";
+    nlohmann::json t = nlohmann::json::parse(std::ifstream(file));
+    for (auto& node : t["children"])
+        if (node["name"] == "Puzzle")
+            for (auto& piece : node["children"])
+                if (piece["name"] == "Snail") piece["position"][1] = piece["position"][1].get<double>() + 40;
+    std::ofstream(file, std::ios::trunc) << t.dump();
+    CommandOutput bad = RunBinary(PW_BINARY, {"levels", "check", "--no-play", "--assets", dir.string()});
+    fs::remove_all(dir);
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("Mushroom          piece 'Snail' leaves the HUD-safe area"), std::string::npos)
+        << bad.out;
 }
 
 // The per-level look: applied in order, with the edge cases of the data.

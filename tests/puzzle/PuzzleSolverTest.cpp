@@ -108,4 +108,55 @@ TEST(PuzzleSolver, SolvesThirtyPieceTreesQuickly) {
     EXPECT_LE(r.statesSearched, 40);
 }
 
+// Two plates on a fixed post, one behind the other along the line they fly in on: the back plate's
+// flight passes through where the front plate sits, so it must go on first, and random orders that
+// put the front plate on first see the back plate sent back.
+std::vector<SolverPiece> Layered() {
+    using pw::engine::math::Vector3;
+    auto box = [](Vector3 half) {
+        pw::engine::physics::WorldShape s;
+        s.halfExtents = half;
+        return s;
+    };
+    SolverPiece post = P("Post", 1, -1, true);
+    post.shapes = {box({0.2f, 1.0f, 0.2f})};
+    SolverPiece front = P("Front", 2, 1), back = P("Back", 3, 1);
+    front.defaultPose.position = {0, 2.0f, -1.0f};  // floats above, out of the line
+    front.targetLocalPose.position = {0, 0, -1.0f};
+    back.defaultPose.position = {0, 0, -3.0f};
+    back.targetLocalPose.position = {0, 0, -0.5f};
+    front.shapes = back.shapes = {box({0.5f, 0.5f, 0.05f})};
+    return {post, front, back};
+}
+
+TEST(PuzzleSolver, OrdersFlightsSoNoPieceIsSentBack) {
+    std::vector<SolverPiece> pieces = Layered();
+    SolverResult r = PuzzleSolver::Solve(pieces);
+    ASSERT_TRUE(r.solvable) << (r.faults.empty() ? "" : r.faults[0]);
+    ASSERT_EQ(r.moves.size(), 2u);
+    EXPECT_EQ(pieces[r.moves[0].piece].name, "Back");
+    PuzzleModel model(pieces);
+    std::vector<bool> mounted(3, false);
+    std::string touched;
+    EXPECT_EQ(model.Tap(mounted, 1), TapOutcome::Mounted);
+    EXPECT_EQ(model.Tap(mounted, 2, &touched), TapOutcome::SentBack);
+    EXPECT_EQ(touched, "Front");
+    RandomOrders orders = PuzzleSolver::TryRandomOrders(pieces, 200, 7);
+    EXPECT_EQ(orders.orders, 200);
+    EXPECT_GT(orders.sendBacks, 50);
+    EXPECT_GT(orders.succeeded, 50);
+    EXPECT_LT(orders.succeeded, 150);
+}
+
+TEST(PuzzleSolver, SaysWhichFlightsBlockEachOther) {
+    std::vector<SolverPiece> pieces = Layered();
+    // The front plate floats in the back plate's way home, and once on it sits in that way too.
+    pieces[1].defaultPose.position = {0, 0, -3.0f};
+    pieces[2].defaultPose.position = {0, 0, -4.0f};
+    SolverResult r = PuzzleSolver::Solve(pieces);
+    ASSERT_FALSE(r.solvable);
+    ASSERT_FALSE(r.faults.empty());
+    EXPECT_NE(r.faults.back().find("touches"), std::string::npos) << r.faults.back();
+}
+
 }  // namespace
