@@ -215,10 +215,11 @@ void Autoplayer::Update() {
         if (quitAt_ < 0 && now - lastProgressAt_ > 30.0) {
             core::Log::Error("Autoplay: the last level's finish did not settle; stopping the run.");
             quitAt_ = now;
+            unsettled_ = true;
         }
         if (quitAt_ >= 0 && now >= quitAt_) {
             core::Log::Info("Autoplay finished " + std::to_string(finished_) + " levels");
-            core::Application::Quit(0);
+            core::Application::Quit(unsettled_ ? 3 : 0);  // an error line is a failed run
             return;
         }
         if (now >= nextAt_ && !Press("DummyInterstitialAdCloseButton", "close interstitial"))

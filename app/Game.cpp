@@ -60,7 +60,7 @@ int RunGame(const Options& options) {
     {
         Engine engine;
         std::string error;
-        auto store = OpenGameStore(options, error);
+        auto store = OpenGameStore(options, error, true);
         if (!store) {
             std::fprintf(stderr, "piecewise: %s\n", error.c_str());
             Trace::Close();

@@ -111,6 +111,8 @@ int RunWindow(Engine& engine, const Options& options) {
                      error.c_str());
         return 2;
     }
+    // A stand-in player's touches drive the pointer; the real cursor must not override them.
+    if (options.autoplay || !options.script.empty()) window->SetPointerInput(false);
     auto& renderer = engine.GetOrAddService<render::Renderer>();
     if (!renderer.InitGl(error)) {
         std::fprintf(stderr, "piecewise: the renderer failed to start: %s. Try --headless.\n", error.c_str());

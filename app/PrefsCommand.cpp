@@ -108,7 +108,7 @@ int Run(int argc, char** argv) {
     }
 
     std::string error;
-    auto store = OpenGameStore(options, error);
+    auto store = OpenGameStore(options, error, false);
     if (!store) {
         std::fprintf(stderr, "piecewise prefs: %s\n", error.c_str());
         return 1;

@@ -346,7 +346,7 @@ int Record(const RecordOptions& o) {
     int status = 0;
     {
         core::Engine engine;
-        auto store = OpenGameStore(g, error);
+        auto store = OpenGameStore(g, error, true);
         if (!store) {
             std::fprintf(stderr, "piecewise record: %s\n", error.c_str());
             audio::AudioDevice::Close();

@@ -53,7 +53,7 @@ int Run(int argc, char** argv) {
     engine::core::Assets::SetRoot(DefaultAssetsDir());
     RegisterAllTypes();
     std::string error;
-    auto store = OpenGameStore(options, error);
+    auto store = OpenGameStore(options, error, false);
     if (!store) {
         std::fprintf(stderr, "piecewise save: %s\n", error.c_str());
         return 1;
@@ -80,6 +80,10 @@ int Run(int argc, char** argv) {
     }
     engine::core::Log::SetConsoleLevel(level);
     engine::store::Store::SetCurrent(nullptr);
+    if (std::string why = store->ReadError(); !why.empty()) {
+        std::fprintf(stderr, "piecewise save: the store cannot be read: %s\n", why.c_str());
+        return 1;
+    }
     return status;
 }
 

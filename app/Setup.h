@@ -16,7 +16,11 @@ class Store;
 namespace pw::app {
 
 // Opens the game's persistent store (StoreSetup.cpp); null (with the reason in `error`) on failure.
-std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std::string& error);
+// A damaged store file is never written over: with `keepDamagedAside` it is renamed with the date
+// ("prefs.sqlite.damaged-20260101-120000"), an error line says so, and a fresh store is opened;
+// without, opening fails and `error` names the damage.
+std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std::string& error,
+                                                    bool keepDamagedAside);
 // Installs input and the script player (InputSetup.cpp); false (reason in `error`) on a bad script.
 bool SetupInput(engine::core::Engine& engine, const Options& options, std::string& error);
 // Runs frames until the run ends (PlatformSetup.cpp): headless at a fixed step, or in a window.

@@ -106,6 +106,47 @@ bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadConte
     return ok;
 }
 
+int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& value, ReadContext& ctx) {
+    if (!value.is_object()) {
+        ctx.Error("expected an object for " + type.name + ", got " + value.dump());
+        return 1;
+    }
+    const std::string outer = ctx.location;
+    int kept = 0;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.key() == "type") continue;
+        const core::FieldInfo* f = type.FindField(it.key());
+        ctx.location = outer.empty() ? it.key() : outer + "." + it.key();
+        if (!f) {
+            ctx.Error("unknown field '" + it.key() + "' of " + type.name);
+            ++kept;
+            continue;
+        }
+        if (f->isConst) continue;
+        void* slot = f->Of(target);
+        if (f->type->kind == Kind::Record && it.value().is_object()) {
+            kept += ReadRecordKeepingBadFields(*f->type, slot, it.value(), ctx);
+            continue;
+        }
+        // A value that fails part way (a list with one bad element) is put back as it was.
+        const json before = WriteValue(*f->type, slot);
+        ReadContext probe;
+        probe.file = ctx.file;
+        probe.location = ctx.location;
+        if (ReadValue(*f->type, slot, it.value(), probe) && probe.errors == 0) {
+            ctx.refs.insert(ctx.refs.end(), probe.refs.begin(), probe.refs.end());
+            continue;
+        }
+        ctx.errors += probe.errors;
+        ReadContext quiet;
+        quiet.file = ctx.file;
+        ReadValue(*f->type, slot, before, quiet);
+        ++kept;
+    }
+    ctx.location = outer;
+    return kept;
+}
+
 bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& ctx) {
     switch (type.kind) {
         case Kind::Bool:

@@ -35,6 +35,9 @@ struct ReadContext {
 bool ReadValue(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
 // Reads the members of `value` (an object) into the record's fields.
 bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
+// Reads a record field by field, into nested records too: a field whose value does not fit keeps the
+// value it had (the reader's error line names it). Returns the number of fields kept that way.
+int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
 json WriteValue(const TypeDesc& type, const void* source);
 
 template <class T>

@@ -186,9 +186,14 @@ void Window::OnFramebufferSize(GLFWwindow* w, int width, int height) {
     self->UpdateScreen();
 }
 
+void Window::SetPointerInput(bool on) {
+    pointerInput_ = on;
+    Input::SetMouseAsTouch(on);
+}
+
 void Window::OnCursor(GLFWwindow* w, double x, double y) {
     Window* self = Self(w);
-    if (!self) return;
+    if (!self || !self->pointerInput_) return;
     float fx, fy;
     self->ToFrame(x, y, fx, fy);
     Input::FeedMouseMove({fx, fy});
@@ -196,7 +201,7 @@ void Window::OnCursor(GLFWwindow* w, double x, double y) {
 
 void Window::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     Window* self = Self(w);
-    if (!self) return;
+    if (!self || !self->pointerInput_) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     float fx, fy;

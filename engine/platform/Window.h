@@ -31,6 +31,9 @@ public:
 
     // Handles pending window events (feeding input).
     void PollEvents();
+    // Whether the real mouse feeds input (on by default). Off while a stand-in player drives the
+    // pointer (autoplay, a script): the cursor is ignored and touch 0 drives the mouse, as headless.
+    void SetPointerInput(bool on);
     void SwapBuffers();
     bool ShouldClose() const;
     // Size of the window's own framebuffer in pixels (high-dpi aware).
@@ -58,6 +61,7 @@ private:
     int fbWidth_ = 0, fbHeight_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     float frameScale_ = 1;  // frame pixels per framebuffer pixel
+    bool pointerInput_ = true;  // the real mouse feeds input
     float monitorDpi_ = 0;
 };
 

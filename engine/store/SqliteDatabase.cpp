@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace pw::engine::store::sqlite {
@@ -26,6 +28,28 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
+}
+
+bool Check(sqlite3* db, std::string& error, bool& damaged) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        damaged = IsDamage(db);
+        return false;
+    }
+    int rc = sqlite3_step(s);
+    std::string answer = rc == SQLITE_ROW ? ColumnText(s, 0) : sqlite3_errmsg(db);
+    damaged = rc == SQLITE_ROW || IsDamage(db);
+    sqlite3_finalize(s);
+    if (rc == SQLITE_ROW && answer == "ok") return true;
+    std::replace(answer.begin(), answer.end(), '\n', ' ');
+    error = (damaged ? "the file is damaged: " : "the file cannot be checked: ") + answer;
+    return false;
+}
+
+bool IsDamage(sqlite3* db) {
+    int rc = sqlite3_errcode(db);
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
 bool PrepareAll(sqlite3* db, std::initializer_list<StatementText> statements, unsigned flags,

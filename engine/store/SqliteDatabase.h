@@ -17,6 +17,12 @@ sqlite3* Open(const std::string& path, const char* what, std::string& error);
 // Runs `sql`; false with SQLite's reason in `error`.
 bool Exec(sqlite3* db, const char* sql, std::string& error);
 
+// Reads every page of the file (a quick integrity check); false with the first problem in `error`,
+// and `damaged` set when the problem is the file's content rather than access to it.
+bool Check(sqlite3* db, std::string& error, bool& damaged);
+// Whether the last failure of `db` was a damaged file (corrupt, or not a database).
+bool IsDamage(sqlite3* db);
+
 struct StatementText {
     sqlite3_stmt** slot;
     const char* sql;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/Log.h"
 #include "engine/store/SqliteDatabase.h"
 
 namespace pw::engine::store {
@@ -27,16 +28,19 @@ std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
 using sqlite::Exec;
 using sqlite::StatementScope;
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error, bool* damaged) {
+    if (damaged) *damaged = false;
     sqlite3* db = sqlite::Open(path, "store", error);
     if (!db) return nullptr;
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
     std::string why;
+    bool unreadable = false;
     // The column has no declared type, so each value keeps the type it was bound with.
     if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
               why) ||
-        !store->Prepare(why)) {
+        !sqlite::Check(db, why, unreadable) || !store->Prepare(why)) {
+        if (damaged) *damaged = unreadable || sqlite::IsDamage(db);
         error = "cannot use the store '" + path + "': " + why;
         return nullptr;
     }
@@ -77,16 +81,29 @@ void SqliteStore::Fail(const std::string& what) const {
     sqlite::LogFailure(db_, "Store", path_, what);
 }
 
+void SqliteStore::FailRead(const std::string& what) const {
+    if (readError_.empty()) readError_ = what + " failed: " + sqlite3_errmsg(db_);
+    Fail(what);
+}
+
+bool SqliteStore::RefuseWrite(const std::string& what) const {
+    if (readError_.empty()) return false;
+    core::Log::Error("Store '" + path_ + "': " + what + " refused: the store could not be read (" + readError_ +
+                     "), so nothing is written over it.");
+    return true;
+}
+
 std::optional<StoreValue> SqliteStore::Read(const std::string& key) const {
     StatementScope scope{get_};
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) return ColumnValue(get_, 0);
-    if (rc != SQLITE_DONE) Fail("reading '" + key + "'");
+    if (rc != SQLITE_DONE) FailRead("reading '" + key + "'");
     return std::nullopt;
 }
 
 bool SqliteStore::Write(const std::string& key, const StoreValue& value) {
+    if (RefuseWrite("writing '" + key + "'")) return false;
     StatementScope scope{set_};
     sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int64_t>(&value))
@@ -105,6 +122,7 @@ bool SqliteStore::Write(const std::string& key, const StoreValue& value) {
 }
 
 bool SqliteStore::Remove(const std::string& key) {
+    if (RefuseWrite("deleting '" + key + "'")) return false;
     StatementScope scope{del_};
     sqlite3_bind_text(del_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(del_) != SQLITE_DONE) {
@@ -115,6 +133,7 @@ bool SqliteStore::Remove(const std::string& key) {
 }
 
 bool SqliteStore::RemoveAll() {
+    if (RefuseWrite("deleting every key")) return false;
     StatementScope scope{delAll_};
     if (sqlite3_step(delAll_) != SQLITE_DONE) {
         Fail("deleting every key");
@@ -132,7 +151,7 @@ std::vector<std::pair<std::string, StoreValue>> SqliteStore::List() const {
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(list_, 0)));
         if (auto v = ColumnValue(list_, 1)) out.emplace_back(std::move(key), std::move(*v));
     }
-    if (rc != SQLITE_DONE) Fail("listing the keys");
+    if (rc != SQLITE_DONE) FailRead("listing the keys");
     return out;
 }
 

@@ -35,6 +35,9 @@ public:
     // Flushes anything buffered; a no-op for back-ends whose writes are already durable.
     virtual bool Save() { return true; }
     virtual std::vector<std::pair<std::string, StoreValue>> List() const = 0;
+    // Why a read failed (the file is damaged, say); empty while every read has worked. A store whose
+    // read failed writes nothing more, so what it could not read is never written over.
+    virtual std::string ReadError() const { return {}; }
 
     static std::string ToText(const StoreValue& v);
 

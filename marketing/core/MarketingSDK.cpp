@@ -8,6 +8,7 @@
 #include "engine/ui/ImmediateGui.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/Templates.h"
 #include "engine/math/Mathf.h"
 #include "engine/net/Reachability.h"
@@ -45,6 +46,23 @@ std::optional<int64_t> StoredInteger(const std::string& key) {
     return std::nullopt;
 }
 
+// The settings asset read field by field: each field that reads is kept, each that does not keeps its
+// default (the reader logs it with the file and field); nullopt when the asset is missing or is not
+// an object.
+std::optional<Settings> LoadSettingsAsset(const std::string& name) {
+    if (!core::Assets::Exists(name, ".json")) return std::nullopt;
+    std::optional<nlohmann::json> j = core::Assets::LoadJson(name);
+    if (!j || !j->is_object()) return std::nullopt;
+    Settings loaded;
+    pw::engine::json::ReadContext ctx;
+    ctx.file = name + ".json";
+    int kept = pw::engine::json::ReadRecordKeepingBadFields(core::DescOf<Settings>(), &loaded, *j, ctx);
+    if (kept > 0)
+        core::Log::Error("The Marketing Settings asset '" + name + "' has " + std::to_string(kept) +
+                         " field(s) that do not read; they keep their defaults and the rest is used.");
+    return loaded;
+}
+
 }  // namespace
 
 // ---- static accessors
@@ -58,15 +76,13 @@ GDPR::IConsentController& MarketingSDK::GDPRController() { return *instance_->gd
 
 const Settings& MarketingSDK::Settings() {
     if (!sdkSettings_) {
-        Core::Settings loaded;
-        bool ok = core::Assets::Exists(SettingsFileName, ".json") &&
-                  pw::engine::json::LoadDataAsset(SettingsFileName, loaded);
-        if (!ok) {
+        std::optional<Core::Settings> loaded = LoadSettingsAsset(SettingsFileName);
+        if (!loaded) {
             core::Log::Error(std::string("Could not load the Marketing Settings asset '") + SettingsFileName +
                              "'; using the dummy platform set with default settings.");
             loaded = Core::Settings();
         }
-        loaded.ApplySecretsFromEnvironment();
+        loaded->ApplySecretsFromEnvironment();
         sdkSettings_ = std::move(loaded);
     }
     return *sdkSettings_;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Assets.h"
 #include "engine/ui/ImmediateGui.h"
 #include "marketing/core/Ads/AdManager.h"
@@ -176,6 +181,33 @@ TEST_F(FacadeTest, MissingSettingsAssetGivesAnErrorAndTheDummySet) {
     Step(3);
     EXPECT_TRUE(MarketingSDK::Ads().IsInitialized());
     (void)sdk;
+}
+
+// One mistyped field (or one inside a nested record) keeps its default; every other field is used.
+TEST_F(FacadeTest, MistypedSettingsFieldsKeepTheirDefaultsAndTheRestIsUsed) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(::testing::TempDir()) / ("pw-settings-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ifstream in(std::string(PW_ASSETS_DIR) + "/MarketingSettings.json");
+    nlohmann::json j = nlohmann::json::parse(in);
+    j["InfoDialogVerticalPosition"] = "high";
+    j["SDKConfigs"]["PublisherName"] = 5;
+    j["AnalyticsPlatformTypeName"] = {"Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform", 7};
+    std::ofstream(root / "MarketingSettings.json") << j.dump();
+    pw::engine::core::Assets::SetRoot(root.string());
+    MarketingSDK::UseSettings(std::nullopt);
+    const auto& s = MarketingSDK::Settings();
+    const Tandrel::MarketingSDK::Core::Settings defaults;
+    EXPECT_FLOAT_EQ(s.InfoDialogVerticalPosition, defaults.InfoDialogVerticalPosition);
+    EXPECT_EQ(s.SDKConfigs.PublisherName, defaults.SDKConfigs.PublisherName);
+    EXPECT_EQ(s.AnalyticsPlatformTypeName, defaults.AnalyticsPlatformTypeName) << "a half-read list is put back";
+    EXPECT_EQ(s.SDKConfigs.AdjustAppToken, "standinadjusttoken") << "its neighbour in the record is kept";
+    EXPECT_EQ(s.AppTrackingPlatformTypeName, "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform");
+    EXPECT_EQ(s.RemoteConfigPlatformTypeName, "Tandrel.MarketingSDK.Production.RemoteConfig.FileRemoteConfigPlatform");
+    EXPECT_TRUE(Logged("InfoDialogVerticalPosition"));
+    EXPECT_TRUE(Logged("SDKConfigs.PublisherName"));
+    EXPECT_TRUE(Logged("3 field(s) that do not read"));
+    fs::remove_all(root);
 }
 
 TEST_F(FacadeTest, ShippedSettingsAssetReadsAndKeepsSecretsEmpty) {

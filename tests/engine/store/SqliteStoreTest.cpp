@@ -95,9 +95,39 @@ TEST_F(SqliteStoreTest, UsesTheWriteAheadJournalWithFullSync) {
 TEST_F(SqliteStoreTest, RefusesAFileThatIsNotAStore) {
     std::ofstream(path) << "this is not a database, just some text that is long enough to be looked at";
     std::string error;
-    EXPECT_FALSE(SqliteStore::Open(path, error));
+    bool damaged = false;
+    EXPECT_FALSE(SqliteStore::Open(path, error, &damaged));
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_FALSE(SqliteStore::Open((dir / "no/such/folder/prefs.sqlite").string(), error));
+    EXPECT_TRUE(damaged);
+    EXPECT_FALSE(SqliteStore::Open((dir / "no/such/folder/prefs.sqlite").string(), error, &damaged));
+    EXPECT_FALSE(damaged) << "a file that cannot be made is not a damaged one";
+}
+
+// A store whose file is damaged after its first page is refused as damaged, and the file is left as
+// it was (nothing is written over what cannot be read).
+TEST_F(SqliteStoreTest, RefusesADamagedFileAsDamagedAndLeavesItAsItIs) {
+    {
+        auto s = Open();
+        ASSERT_TRUE(s);
+        for (int i = 0; i < 200; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'x'));
+    }
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        f.put(13);
+        for (int i = 0; i < 50; ++i) f.put(static_cast<char>(0xff));
+    }
+    auto bytes = [this] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    std::string error;
+    bool damaged = false;
+    EXPECT_FALSE(SqliteStore::Open(path, error, &damaged));
+    EXPECT_TRUE(damaged);
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(SqliteStoreTest, TwoConnectionsSeeEachOthersWrites) {
