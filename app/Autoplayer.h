@@ -46,7 +46,7 @@ private:
     bool retryingTest_ = false;     // the visit's miss was made; the retry hits
     uint64_t lastTestLevel_ = 0;    // instance id of the test level last seen
     double quitAt_ = -1;
-    bool unsettled_ = false;        // the last finish never settled: the run fails
+    bool unsettled_ = false;  // the last finish never settled: the run fails
     double lastProgressAt_ = 0;
     std::string decisionKey_;   // the screen a decision was made for
     bool decision_ = false;

@@ -70,8 +70,8 @@ std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std:
     const std::string why = error;
     std::filesystem::path aside = KeepAside(path, error);
     if (aside.empty()) return nullptr;
-    engine::core::Log::Error("The store cannot be read (" + why + "); it is kept aside as '" + aside.string() +
-                             "' and the game starts from a fresh store.");
+    engine::core::Log::Error("The store cannot be read (" + why + "); it is kept aside as '" +
+                             aside.string() + "' and the game starts from a fresh store.");
     return engine::store::SqliteStore::Open(path.string(), error);
 }
 

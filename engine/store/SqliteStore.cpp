@@ -88,8 +88,8 @@ void SqliteStore::FailRead(const std::string& what) const {
 
 bool SqliteStore::RefuseWrite(const std::string& what) const {
     if (readError_.empty()) return false;
-    core::Log::Error("Store '" + path_ + "': " + what + " refused: the store could not be read (" + readError_ +
-                     "), so nothing is written over it.");
+    core::Log::Error("Store '" + path_ + "': " + what + " refused: the store could not be read (" +
+                     readError_ + "), so nothing is written over it.");
     return true;
 }
 

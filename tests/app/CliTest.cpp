@@ -80,8 +80,9 @@ TEST_F(Cli, AutoplayWhoseLastFinishNeverSettlesExitsNonZero) {
     j["components"][0]["miniGameType"] = "Bonus";
     std::ofstream(level) << j.dump();
     std::ofstream(dir / "rc.json") << R"({"LevelOrder":"1"})";
-    Result r = RunGame("--headless --autoplay --levels 1 --frames 20000 --assets " + (dir / "assets").string() +
-                       " --remote-config " + (dir / "rc.json").string() + " --store " + (dir / "s.sqlite").string());
+    Result r =
+        RunGame("--headless --autoplay --levels 1 --frames 20000 --assets " + (dir / "assets").string() +
+                " --remote-config " + (dir / "rc.json").string() + " --store " + (dir / "s.sqlite").string());
     EXPECT_NE(r.out.find("the last level's finish did not settle"), std::string::npos) << r.out;
     EXPECT_NE(r.status, 0) << r.out;
 }
@@ -90,7 +91,9 @@ TEST_F(Cli, AutoplayWhoseLastFinishNeverSettlesExitsNonZero) {
 // damage, and the game keeps the file aside under a dated name and starts from a fresh store.
 TEST_F(Cli, ADamagedStoreFailsSaveShowAndIsKeptAsideByTheGame) {
     const std::string store = (dir / "s.sqlite").string();
-    ASSERT_EQ(RunGame("prefs set GeneralSaveData '{\"PlayerLinearLevelIndex\":7}' --text --store " + store).status, 0);
+    ASSERT_EQ(
+        RunGame("prefs set GeneralSaveData '{\"PlayerLinearLevelIndex\":7}' --text --store " + store).status,
+        0);
     {
         std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(4096);

@@ -192,7 +192,8 @@ TEST_F(FacadeTest, MistypedSettingsFieldsKeepTheirDefaultsAndTheRestIsUsed) {
     nlohmann::json j = nlohmann::json::parse(in);
     j["InfoDialogVerticalPosition"] = "high";
     j["SDKConfigs"]["PublisherName"] = 5;
-    j["AnalyticsPlatformTypeName"] = {"Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform", 7};
+    j["AnalyticsPlatformTypeName"] = {"Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform",
+                                      7};
     std::ofstream(root / "MarketingSettings.json") << j.dump();
     pw::engine::core::Assets::SetRoot(root.string());
     MarketingSDK::UseSettings(std::nullopt);
@@ -200,10 +201,13 @@ TEST_F(FacadeTest, MistypedSettingsFieldsKeepTheirDefaultsAndTheRestIsUsed) {
     const Tandrel::MarketingSDK::Core::Settings defaults;
     EXPECT_FLOAT_EQ(s.InfoDialogVerticalPosition, defaults.InfoDialogVerticalPosition);
     EXPECT_EQ(s.SDKConfigs.PublisherName, defaults.SDKConfigs.PublisherName);
-    EXPECT_EQ(s.AnalyticsPlatformTypeName, defaults.AnalyticsPlatformTypeName) << "a half-read list is put back";
+    EXPECT_EQ(s.AnalyticsPlatformTypeName, defaults.AnalyticsPlatformTypeName)
+        << "a half-read list is put back";
     EXPECT_EQ(s.SDKConfigs.AdjustAppToken, "standinadjusttoken") << "its neighbour in the record is kept";
-    EXPECT_EQ(s.AppTrackingPlatformTypeName, "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform");
-    EXPECT_EQ(s.RemoteConfigPlatformTypeName, "Tandrel.MarketingSDK.Production.RemoteConfig.FileRemoteConfigPlatform");
+    EXPECT_EQ(s.AppTrackingPlatformTypeName,
+              "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform");
+    EXPECT_EQ(s.RemoteConfigPlatformTypeName,
+              "Tandrel.MarketingSDK.Production.RemoteConfig.FileRemoteConfigPlatform");
     EXPECT_TRUE(Logged("InfoDialogVerticalPosition"));
     EXPECT_TRUE(Logged("SDKConfigs.PublisherName"));
     EXPECT_TRUE(Logged("3 field(s) that do not read"));
