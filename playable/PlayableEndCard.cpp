@@ -4,14 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/json/Templates.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "recording/CreativeVideoRecording.h"
 
 using namespace pw::engine;
 using Tandrel::Creative::VideoRecording::CreativeVideoRecording;
 using Tandrel::Creative::VideoRecording::EndCardWidgetBase;
-using Tandrel::Creative::VideoRecording::StandardEndCardWidget;
 using Tandrel::Creative::VideoRecording::VideoRecordingSettings;
 
 PlayableEndCard* PlayableEndCard::Show(core::Transform& parent, const std::string& templatePath,
@@ -41,21 +39,10 @@ PlayableEndCard* PlayableEndCard::Show(core::Transform& parent, const std::strin
         core::Log::Error("The game icon '" + gameIconPath + "' could not be read; the end card shows none.");
     widget->Initialize(settings, icon);
     widget->Play();
-    if (auto* standard = dynamic_cast<StandardEndCardWidget*>(widget);
-        standard && standard->playNowButtonImage) {
-        core::GameObject& button = standard->playNowButtonImage->gameObject();
-        auto* b = button.GetComponent<ui::Button>();
-        if (!b) b = button.AddComponent<ui::Button>();
-        b->targetGraphic = standard->playNowButtonImage.get();
-        core::Ref<PlayableEndCard> self(card);
-        b->onClick.Subscribe(*card, [self] {
-            if (self && self->onCallToAction) self->onCallToAction();
-        });
-    }
     return card;
 }
 
-void PlayableEndCard::OnPointerClick(ui::PointerEventData& e) {
+void PlayableEndCard::OnPointerDown(ui::PointerEventData& e) {
     (void)e;
     if (onCallToAction) onCallToAction();
 }

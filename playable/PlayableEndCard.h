@@ -1,6 +1,7 @@
 // The playable ad's end card: the recording tool's end card widget (game icon, "Play now" button
-// named PlayButton) shown over the game. The whole card is the call to action: a tap on PlayButton,
-// or anywhere else on the card (the button is still popping in at first), opens the store page.
+// named PlayButton) shown over the game. The whole card is the call to action: a press on PlayButton,
+// or anywhere else on the card (the button is still popping in at first), opens the store page at
+// once, on the press itself, so a slow frame rate never loses or delays the answer.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@
 #include "recording/EndCardComponent.h"
 #include "recording/VideoRecordingSettings.h"
 
-class PlayableEndCard : public pw::engine::core::Component, public pw::engine::ui::IPointerClickHandler {
+class PlayableEndCard : public pw::engine::core::Component, public pw::engine::ui::IPointerDownHandler {
 public:
     std::function<void()> onCallToAction;
 
@@ -23,7 +24,7 @@ public:
                                  const std::string& gameIconPath, std::function<void()> onCallToAction);
 
     Tandrel::Creative::VideoRecording::EndCardWidgetBase* widget() const { return _widget.get(); }
-    void OnPointerClick(pw::engine::ui::PointerEventData& e) override;
+    void OnPointerDown(pw::engine::ui::PointerEventData& e) override;
 
 private:
     pw::engine::core::Ref<Tandrel::Creative::VideoRecording::EndCardWidgetBase> _widget;
