@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/PostProcessStack.h"
 #include "engine/tween/Transforms.h"
+#include "engine/ui/Canvas.h"
 #include "recording/CreativeVideoRecording.h"
 #include "recording/Overlay.h"
 
@@ -89,7 +90,10 @@ void StandardEndCardWidget::Update() {
     // The blurred background follows the card's visibility.
     float alpha = ui::CanvasGroup::EffectiveAlpha(gameObject());
     float radius = material_ ? material_->GetFloat("_Radius", 0) : 0;
-    render::PostProcessStack::Shared().SetBackdropBlur(radius, gameObject().activeInHierarchy() ? alpha : 0);
+    // Everything under the card's canvas is blurred, the game's own UI included.
+    const ui::Canvas* canvas = gameObject().GetComponentInParent<ui::Canvas>();
+    render::PostProcessStack::Shared().SetBackdropBlur(radius, gameObject().activeInHierarchy() ? alpha : 0,
+                                                       canvas ? canvas->sortingOrder : 0);
 }
 
 void StandardEndCardWidget::OnDestroy() {

@@ -360,7 +360,10 @@ def build(level):
                          "startColor": "#FFD23F", "startColorAlt": "#FF4FA3", "gravityModifier": 0.6,
                          "emissionRate": 0, "bursts": [{"time": 0, "count": 90}, {"time": 0.25, "count": 60}],
                          "shape": "Cone", "shapeAngle": 35, "shapeRadius": 0.4, "simulationSpace": "World",
-                         "material": {"shader": "Particles", "blend": "additive"}}]},
+                         # Spinning paper strips, alpha-blended so they stay coloured on pale skies.
+                         "aspect": 0.6, "rotationSpeed": 540,
+                         "material": {"shader": "Particles", "blend": "alpha",
+                                      "textures": {"_MainTex": "Builtin/White"}}}]},
     ]
     game = {"type": "MiniGame.TestMiniGame.ExplodedPuzzleMiniGame", "miniGameType": "Regular",
             "miniGameCamera": "Camera", "renderSettings": render_settings(level),

@@ -297,7 +297,9 @@ Tandrel::UI::Widgets::UIParticleEffect* BuildConfetti(Builder& b, Transform* par
         ps->startSpeed = 900;
         ps->startSpeedRandomness = 0.5f;
         ps->startLifetime = 2.2f;
-        ps->startSize = 22;
+        ps->startSize = 30;
+        ps->aspect = 0.55f;  // paper strips that spin as they fall
+        ps->rotationSpeed = 540;
         ps->gravityModifier = 90;
         ps->drag = 1.2f;
         ps->emissionRate = 45;
@@ -308,6 +310,7 @@ Tandrel::UI::Widgets::UIParticleEffect* BuildConfetti(Builder& b, Transform* par
         ps->randomSeed = 4242u + static_cast<uint32_t>(i);
         ps->materialRef.blend = "alpha";
         ps->materialRef.shader = "Unlit";
+        ps->materialRef.textures["_MainTex"] = "Builtin/RoundedRect/16x16/3";
     }
     auto* effect = root->gameObject().AddComponent<Tandrel::UI::Widgets::UIParticleEffect>();
     effect->playDuration = 2.5f;

@@ -91,7 +91,7 @@ bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadConte
     std::string outer = ctx.location;
     bool ok = true;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type" && !type.FindField("type")) continue;  // a type tag, unless it is a field
         const core::FieldInfo* f = type.FindField(it.key());
         ctx.location = outer.empty() ? it.key() : outer + "." + it.key();
         if (!f) {

@@ -16,12 +16,21 @@ const json* Member(const json& node, const char* key) {
     return it == node.end() ? nullptr : &*it;
 }
 
+// The key naming a component's type: "$type" when given (the component's own fields may then hold a
+// "type", as an Image's or a Light's do), otherwise "type"; null when neither is a text.
+const char* TypeKey(const json& component) {
+    for (const char* key : {"$type", "type"})
+        if (auto it = component.find(key); it != component.end()) return it->is_string() ? key : nullptr;
+    return nullptr;
+}
+
 // The transform type a node asks for (a RectTransform among its components), or null.
 const TypeDesc* TransformType(const json& node) {
     if (const json* comps = Member(node, "components"); comps && comps->is_array())
         for (const json& c : *comps)
-            if (c.is_object() && c.contains("type") && c["type"].is_string())
-                if (const TypeDesc* d = TypeRegistry::Find(c["type"].get<std::string>()); d && d->isTransform) return d;
+            if (const char* key = c.is_object() ? TypeKey(c) : nullptr)
+                if (const TypeDesc* d = TypeRegistry::Find(c[key].get<std::string>()); d && d->isTransform)
+                    return d;
     return nullptr;
 }
 
@@ -60,11 +69,12 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, ReadContext
         else
             for (const json& c : *comps) {
                 ctx.location = here;
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    ctx.Error("a component needs a \"type\" text");
+                const char* typeKey = c.is_object() ? TypeKey(c) : nullptr;
+                if (!typeKey) {
+                    ctx.Error("a component needs a \"type\" (or \"$type\") text");
                     continue;
                 }
-                std::string typeName = c["type"].get<std::string>();
+                std::string typeName = c[typeKey].get<std::string>();
                 const TypeDesc* d = TypeRegistry::Find(typeName);
                 if (!d || !d->isComponent) {
                     ctx.Error("unknown component type '" + typeName + "'");
@@ -82,7 +92,7 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, ReadContext
                 if (!comp) continue;
                 if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) comp->SetEnabled(e->get<bool>());
                 json fields = c;
-                fields.erase("type");
+                fields.erase(typeKey);
                 fields.erase("enabled");
                 ctx.location = here + " (" + typeName + ")";
                 ReadRecord(*d, comp, fields, ctx);

@@ -1,8 +1,9 @@
 // Templates: trees of game objects authored as JSON under the assets root. Each node has "name",
 // "active", "layer", "tag", "position", "rotation" (Euler degrees), "scale", "components" (each a
-// "type" and its fields) and "children". A field that points at another object of the template
-// gives its path from the template's root ("Car/Body/WheelFL"; "" is the root itself).
-// Unknown types, unknown fields and broken paths are reported with the file and path; the rest loads.
+// "type" and its fields, or a "$type" and its fields, "type" among them, for components such as
+// Image and Light whose own fields include a "type") and "children". A field that points at another object of
+// the template gives its path from the template's root ("Car/Body/WheelFL"; "" is the root itself). Unknown
+// types, unknown fields and broken paths are reported with the file and path; the rest loads.
 #pragma once
 #include <string>
 

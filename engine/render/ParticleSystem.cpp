@@ -43,6 +43,8 @@ void ParticleSystem::Reflect(core::Fields<ParticleSystem>& f) {
         .Field("drag", &ParticleSystem::drag)
         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
         .Field("randomSeed", &ParticleSystem::randomSeed)
+        .Field("aspect", &ParticleSystem::aspect)
+        .Field("rotationSpeed", &ParticleSystem::rotationSpeed)
         .Field("material", &ParticleSystem::materialRef);
 }
 
@@ -134,6 +136,10 @@ void ParticleSystem::SpawnOne() {
     p.color = Color::Lerp(startColor, startColorAlt, Random01());
     p.size = startSize;
     p.lifetime = std::max(0.01f, startLifetime);
+    if (rotationSpeed != 0) {  // drawn only when spinning, so other systems keep their sequences
+        p.angle = Random01() * 360;
+        p.spin = (Random01() * 2 - 1) * rotationSpeed;
+    }
     particles_.push_back(p);
 }
 
@@ -151,6 +157,7 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += gravity * dt;
         if (drag > 0) p.velocity *= std::max(0.0f, 1 - drag * dt);
         p.position += p.velocity * dt;
+        p.angle += p.spin * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!playing_) return;
@@ -206,11 +213,13 @@ void ParticleSystem::BuildVertices(Vector3 right, Vector3 up, Vector3 cameraPos,
             p.size * (sizeOverLifetimeStart + (sizeOverLifetimeEnd - sizeOverLifetimeStart) * t) * 0.5f;
         Color c = p.color * Color::LerpUnclamped(colorOverLifetimeStart, colorOverLifetimeEnd, t) * tint;
         Vector3 w = world ? p.position : m.MultiplyPoint3x4(p.position);
+        const float ca = std::cos(p.angle * math::kDeg2Rad), sa = std::sin(p.angle * math::kDeg2Rad);
+        const Vector3 x = (right * ca + up * sa) * (size * aspect), y = (up * ca - right * sa) * size;
         auto base = static_cast<uint32_t>(verts.size());
-        verts.push_back({w - right * size - up * size, {0, 0}, c});
-        verts.push_back({w + right * size - up * size, {1, 0}, c});
-        verts.push_back({w - right * size + up * size, {0, 1}, c});
-        verts.push_back({w + right * size + up * size, {1, 1}, c});
+        verts.push_back({w - x - y, {0, 0}, c});
+        verts.push_back({w + x - y, {1, 0}, c});
+        verts.push_back({w - x + y, {0, 1}, c});
+        verts.push_back({w + x + y, {1, 1}, c});
         idx.insert(idx.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
     }
 }

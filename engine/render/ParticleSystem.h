@@ -4,6 +4,9 @@
 // behind as the emitter moves) or local space (carried with it). Play, Stop (emission ends, live
 // particles finish their lives), Clear, Emit; isPlaying is true from Play until Stop, or until a
 // non-looping system has run its duration. Randomness comes from the system's own seeded generator.
+// Quads are `aspect` times as wide as tall and, with a rotationSpeed, spin (each from a random angle
+// at a random rate up to rotationSpeed either way), which with a paper texture reads as confetti.
+// The material's "_MainTex" textures each quad; untextured particles are soft round dots.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -52,6 +55,8 @@ public:
     float drag = 0.0f;
     bool useUnscaledTime = false;
     uint32_t randomSeed = 12345;
+    float aspect = 1.0f;         // quad width over height
+    float rotationSpeed = 0.0f;  // most degrees per second a particle spins, either way
     MaterialRef materialRef;  // "material"; additive unless it says "alpha"
 
     static void Reflect(core::Fields<ParticleSystem>& f);
@@ -87,6 +92,8 @@ private:
         float size = 1;
         float age = 0;
         float lifetime = 1;
+        float angle = 0;  // degrees
+        float spin = 0;   // degrees per second
     };
     float Random01();
     void SpawnOne();

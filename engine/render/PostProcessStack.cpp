@@ -236,15 +236,26 @@ void PostProcessStack::Blit(GLuint source, GLuint destination, PropertySheet& sh
 
 void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCalls,
                              const std::vector<DrawnMesh>& drawn) {
-    stats_ = {};
+    Run(frameFbo, width, height, drawCalls, drawn, true, BackdropOn() && !BackdropWaitsForUi());
+}
+
+void PostProcessStack::ApplyBackdrop(GLuint frameFbo, int width, int height, int& drawCalls) {
+    static const std::vector<DrawnMesh> kNone;
+    if (BackdropOn()) Run(frameFbo, width, height, drawCalls, kNone, false, true);
+}
+
+void PostProcessStack::Run(GLuint frameFbo, int width, int height, int& drawCalls,
+                           const std::vector<DrawnMesh>& drawn, bool withEffects, bool withBackdrop) {
+    if (withEffects) stats_ = {};
+    const int passesBefore = stats_.passes;
     core::Camera* cam = core::Camera::main();
     PostProcessLayer* layer = cam ? cam->gameObject().GetComponent<PostProcessLayer>() : nullptr;
-    if (layer && (!layer->enabled() || !layer->initialized())) layer = nullptr;
+    if (layer && (!layer->enabled() || !layer->initialized() || !withEffects)) layer = nullptr;
     math::Matrix4x4 viewProj =
         cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : math::Matrix4x4::identity();
     const PostProcessProfile* profile = layer ? layer->ActiveProfile() : nullptr;
     bool effects = profile && profile->AnyEnabled();
-    bool backdrop = backdropAmount_ > 0.001f && backdropRadius_ > 0;
+    bool backdrop = withBackdrop;
     if (!effects && !backdrop) {
         if (layer) {
             layer->previousViewProj = viewProj;
@@ -410,7 +421,7 @@ void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCa
         }
         src = next.texture;
     }
-    drawCalls += stats_.passes;
+    drawCalls += stats_.passes - passesBefore;
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);

@@ -8,6 +8,7 @@
 // GLES 3.0 only (WebGL2-safe): RGBA8 colour, a depth texture resolved by a blit.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,13 +92,21 @@ public:
     void Apply(GLuint frameFbo, int width, int height, int& drawCalls, const std::vector<DrawnMesh>& drawn);
     const PostProcessStats& stats() const { return stats_; }
 
-    // A blur of the whole picture under the UI (an end card's background), drawn last and without
-    // needing a layer: `radius` in pixels at 1080 pixels of height, mixed in by `amount` (0..1).
-    void SetBackdropBlur(float radius, float amount) {
+    // A blur of the whole picture (an end card's background), drawn last and without needing a
+    // layer: `radius` in pixels at 1080 pixels of height, mixed in by `amount` (0..1). By default it
+    // blurs the 3D picture under all of the UI; with `underSortingOrder` the UI pass blurs the UI of
+    // the canvases sorted below that order too (ApplyBackdrop), so only the card stays sharp.
+    static constexpr int kUnderAllUi = std::numeric_limits<int>::min();
+    void SetBackdropBlur(float radius, float amount, int underSortingOrder = kUnderAllUi) {
         backdropRadius_ = radius;
         backdropAmount_ = amount;
+        backdropOrder_ = underSortingOrder;
     }
     float backdropAmount() const { return backdropAmount_; }
+    bool BackdropWaitsForUi() const { return BackdropOn() && backdropOrder_ != kUnderAllUi; }
+    int backdropSortingOrder() const { return backdropOrder_; }
+    // The backdrop blur alone over the frame as drawn so far (the UI pass calls it mid-UI).
+    void ApplyBackdrop(GLuint frameFbo, int width, int height, int& drawCalls);
 
     // The stack the renderer uses.
     static PostProcessStack& Shared();
@@ -105,6 +114,9 @@ public:
 private:
     friend class PostProcessRenderContext;
     struct Targets;
+    bool BackdropOn() const { return backdropAmount_ > 0.001f && backdropRadius_ > 0; }
+    void Run(GLuint frameFbo, int width, int height, int& drawCalls, const std::vector<DrawnMesh>& drawn,
+             bool withEffects, bool withBackdrop);
     PropertySheet* Sheet(const std::string& name);
     void Blit(GLuint source, GLuint destination, PropertySheet& sheet);
     std::unique_ptr<Targets> targets_;
@@ -114,6 +126,7 @@ private:
     std::map<const void*, std::unique_ptr<class PostProcessEffectRenderer>> renderers_;
     PostProcessStats stats_;
     float backdropRadius_ = 0, backdropAmount_ = 0;
+    int backdropOrder_ = kUnderAllUi;
     GLuint vao_ = 0;
     uint64_t epoch_ = 0;
 };

@@ -630,7 +630,8 @@ void Renderer::RenderFrame() {
     SetLitCommon(s.lit, s, Vector3{}, Matrix4x4());
     s.lit.SetFloat("uGloss", 0.15f);
     s.lit.SetFloat("uRim", 0.35f);
-    UIPass::Context ctx{&s.lit, &s.outline, &s.sprite, &s.spriteBuffer, s.sunDir, s.sunColor};
+    UIPass::Context ctx{&s.lit,   &s.outline, &s.sprite,       &s.spriteBuffer,
+                        s.sunDir, s.sunColor, s.target.drawFbo};
     stats_.uiCommands = s.ui.Draw(width, height, ctx, stats_.drawCalls);
     DebugOverlay::Draw(s.ui, width, height, stats_);
     lap(stats_.uiMs);

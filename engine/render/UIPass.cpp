@@ -9,6 +9,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessStack.h"
 #include "engine/render/Shaders.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UISystem.h"
@@ -58,10 +59,14 @@ void Scissor(bool clipped, const math::Rect& r) {
 }  // namespace
 
 int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
-    if (!list_) return 0;
-    const auto& list = *static_cast<const ui::UIDrawList*>(list_);
+    PostProcessStack& post = PostProcessStack::Shared();
+    const ui::UIDrawList* built = static_cast<const ui::UIDrawList*>(list_);
     list_ = nullptr;
-    if (list.commands.empty()) return 0;
+    if (!built || built->commands.empty()) {
+        if (post.BackdropWaitsForUi()) post.ApplyBackdrop(ctx.frameFbo, width, height, drawCalls);
+        return 0;
+    }
+    const ui::UIDrawList& list = *built;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -77,7 +82,19 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
     pixelsToNdc.at(1, 3) = -1.0f;
     pixelsToNdc.at(2, 3) = -1.0f;
     bool uiBound = false;
+    bool blurPending = post.BackdropWaitsForUi();
+    auto blur = [&] {
+        blurPending = false;
+        glDisable(GL_SCISSOR_TEST);
+        post.ApplyBackdrop(ctx.frameFbo, width, height, drawCalls);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        uiBound = false;
+    };
     for (const ui::UIDrawCommand& c : list.commands) {
+        if (blurPending && c.sortingOrder >= post.backdropSortingOrder()) blur();
         Scissor(c.clipped, c.clipRect);
         if (c.kind == ui::UIDrawKind::Triangles) {
             if (!c.texture || c.indexCount == 0) continue;
@@ -155,9 +172,12 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
             p.Use();
             p.SetMat4("uViewProj", viewProj);
             p.SetColor("uTint", math::Color::white());
-            p.SetInt("uHasTex", 0);
-            p.SetInt("uRound", 1);
             const Material* m = ps->materialRef.get().get();
+            auto tex = m ? m->GetTexture("_MainTex") : nullptr;
+            p.SetInt("uHasTex", tex ? 1 : 0);
+            p.SetInt("uRound", 1);
+            p.SetInt("uMainTex", 0);
+            if (tex) BindUiTexture(*tex, 0);
             if (m && m->blend == BlendMode::Alpha)
                 StraightBlend(false);
             else
@@ -166,6 +186,7 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
             ++drawCalls;
         }
     }
+    if (blurPending) blur();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -27,6 +27,7 @@ public:
         DynamicBuffer* sprites;
         math::Vector3 sunDir;
         math::Vector3 sunColor;
+        unsigned frameFbo;  // the frame being drawn (a backdrop blur mid-UI reads and writes it)
     };
 
     bool Init(std::string& error);
@@ -34,7 +35,9 @@ public:
     // 3D pass skips them.
     void Build(int width, int height);
     bool IsUiObject(const core::GameObject& go) const { return customObjects_.count(&go) > 0; }
-    // Draws the list built by Build; returns the number of commands, adds draws to `drawCalls`.
+    // Draws the list built by Build; returns the number of commands, adds draws to `drawCalls`. A
+    // backdrop blur that waits for the UI runs before the first canvas of its sorting order or
+    // above (after all of the UI when there is none).
     int Draw(int width, int height, const Context& ctx, int& drawCalls);
     // Plain coloured triangles in screen pixels (the debug overlay).
     void DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vector<uint32_t>& idx, int width,

@@ -151,6 +151,12 @@ void Image::AddFilled(MeshBuilder& mesh, const Sprite* s, Rect r) const {
         if (fillOrigin == 1) lo = 1 - amount;
         else hi = amount;
         const MeshVertex a = vertexAt(n0), b = vertexAt(n1);
+        if (s && s->HasBorder()) {
+            AddSliced(
+                mesh, *s,
+                Rect(a.position.x, a.position.y, b.position.x - a.position.x, b.position.y - a.position.y));
+            return;
+        }
         mesh.AddQuad(tex, a.position, b.position, a.uv, b.uv, color);
         return;
     }

@@ -2,8 +2,9 @@
 //  - Simple: stretched over the rect (or fitted keeping the sprite's aspect with preserveAspect);
 //  - Sliced: 9-slice by the sprite's border, corners unscaled (fillCenter false leaves a frame);
 //  - Filled: a part of the simple image by fillAmount (0..1): Horizontal/Vertical from the
-//    fillOrigin edge, or Radial90/180/360 sweeping around a corner, an edge's middle or the centre,
-//    starting at fillOrigin and running clockwise when fillClockwise.
+//    fillOrigin edge (a sprite with a border is 9-sliced over the filled part, so a rounded bar
+//    grows as a rounded bar), or Radial90/180/360 sweeping around a corner, an edge's middle or
+//    the centre, starting at fillOrigin and running clockwise when fillClockwise.
 // The sprite can be set directly or named (Sprite::Named) through `spriteName`, which templates use.
 #pragma once
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -120,6 +121,13 @@ std::shared_ptr<Sprite> Sprite::Named(const std::string& name) {
     if (name == "Builtin/White") return White();
     if (name == "Builtin/RoundedRect") return RoundedRect();
     if (name == "Builtin/Circle") return Circle();
+    // The sized forms, as the built-in sprites name themselves: "Builtin/RoundedRect/256x256/96".
+    int w = 0, h = 0, r = 0, n = 0;
+    if (std::sscanf(name.c_str(), "Builtin/RoundedRect/%dx%d/%d%n", &w, &h, &r, &n) == 3 &&
+        n == static_cast<int>(name.size()))
+        return RoundedRect(w, h, r);
+    if (std::sscanf(name.c_str(), "Builtin/Circle/%d%n", &w, &n) == 1 && n == static_cast<int>(name.size()))
+        return Circle(w);
     if (name == "Builtin/Glow") return Glow();
     return Load(name);
 }

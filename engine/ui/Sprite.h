@@ -5,8 +5,9 @@
 // through stb_image), procedural shapes drawn on the CPU so screens look finished without drawn art
 // (rounded rectangle, circle, soft glow, plain white), and Sprite::Named() which resolves the names
 // templates use: an asset path or one of "Builtin/White", "Builtin/RoundedRect", "Builtin/Circle",
-// "Builtin/Glow". Loaded and built-in sprites are cached by name; a missing or broken file logs an
-// error once and gives null (callers draw untextured).
+// "Builtin/Glow", and the sized "Builtin/RoundedRect/WxH/RADIUS" and "Builtin/Circle/DIAMETER"
+// (the names those sprites carry). Loaded and built-in sprites are cached by name; a missing or broken file
+// logs an error once and gives null (callers draw untextured).
 #pragma once
 #include <memory>
 #include <string>

@@ -8,8 +8,9 @@ void UIDrawList::Clear() {
     commands.clear();
 }
 
-void UIDrawList::AddTriangles(const Texture* texture, const UIVertex* verts, size_t vertexCount, const uint32_t* idx,
-                              size_t indexCount, bool clipped, const math::Rect& clip) {
+void UIDrawList::AddTriangles(const Texture* texture, const UIVertex* verts, size_t vertexCount,
+                              const uint32_t* idx, size_t indexCount, bool clipped, const math::Rect& clip,
+                              int sortingOrder) {
     if (vertexCount == 0 || indexCount == 0) return;
     if (!texture) texture = Texture::White().get();
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -19,7 +20,8 @@ void UIDrawList::AddTriangles(const Texture* texture, const UIVertex* verts, siz
     if (!commands.empty()) {
         UIDrawCommand& last = commands.back();
         if (last.kind == UIDrawKind::Triangles && last.texture == texture && last.clipped == clipped &&
-            (!clipped || last.clipRect == clip) && last.indexStart + last.indexCount == start) {
+            (!clipped || last.clipRect == clip) && last.sortingOrder == sortingOrder &&
+            last.indexStart + last.indexCount == start) {
             last.indexCount += static_cast<uint32_t>(indexCount);
             return;
         }
@@ -31,6 +33,7 @@ void UIDrawList::AddTriangles(const Texture* texture, const UIVertex* verts, siz
     c.clipRect = clip;
     c.indexStart = start;
     c.indexCount = static_cast<uint32_t>(indexCount);
+    c.sortingOrder = sortingOrder;
     commands.push_back(c);
 }
 

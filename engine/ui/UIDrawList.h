@@ -62,7 +62,8 @@ struct UIDrawCommand {
     math::Matrix4x4 worldToScreen;
     math::Rect screenRect;               // the object's rect on screen (its canvas's when it has none)
     float alpha = 1.0f;                  // canvas-group alpha above the object
-    int sortingOrder = 0;                // of the canvas
+
+    int sortingOrder = 0;  // of the canvas (both kinds; triangles never merge across orders)
 };
 
 class UIDrawList {
@@ -78,7 +79,7 @@ public:
     // Appends triangles (indices relative to `verts`), merging into the last command when texture
     // and clip match.
     void AddTriangles(const Texture* texture, const UIVertex* verts, size_t vertexCount, const uint32_t* idx,
-                      size_t indexCount, bool clipped, const math::Rect& clip);
+                      size_t indexCount, bool clipped, const math::Rect& clip, int sortingOrder = 0);
     void AddCustom(const UIDrawCommand& custom);
 };
 

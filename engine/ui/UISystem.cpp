@@ -198,8 +198,8 @@ struct DrawVisitor {
             verts.clear();
             for (const MeshVertex& v : run.vertices)
                 verts.push_back(UIVertex{Project(m, v.position), v.uv, ToColor32(v.color * mul)});
-            list->AddTriangles(run.texture, verts.data(), verts.size(), run.indices.data(), run.indices.size(),
-                               st.clipped, st.clip);
+            list->AddTriangles(run.texture, verts.data(), verts.size(), run.indices.data(),
+                               run.indices.size(), st.clipped, st.clip, layer->canvas->sortingOrder);
         }
     }
 

@@ -40,6 +40,13 @@ struct Car : Component {
     void OnCreate() override { awakeSawBody = body ? body->Name() : "none"; }
 };
 
+// A component with a field named "type", as Image and Light have.
+struct Lamp : Component {
+    Mood type = Mood::Calm;
+    float power = 1;
+    static void Reflect(Fields<Lamp>& f) { f.Field("type", &Lamp::type).Field("power", &Lamp::power); }
+};
+
 }  // namespace
 
 PW_ENUM_NAMES(Mood, {"Calm", 0}, {"Happy", 1})
@@ -52,6 +59,7 @@ protected:
         RegisterCoreTypes();
         TypeRegistry::Register<Wheel>("Test.Wheel");
         TypeRegistry::Register<Car>("Test.Car");
+        TypeRegistry::Register<Lamp>("Test.Lamp");
     }
     nlohmann::json CarTemplate() {
         return nlohmann::json::parse(R"({
@@ -117,6 +125,23 @@ TEST_F(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
     EXPECT_NE(errors[2].find("Body/Nope"), std::string::npos);
     Car* car = result.root->GetComponent<Car>();
     EXPECT_EQ(car->mood, Mood::Happy);
+}
+
+TEST_F(Templates_, DollarTypeNamesTheComponentSoItsTypeFieldCanBeSet) {
+    auto t = nlohmann::json::parse(R"({"name": "Lamps", "children": [
+        {"name": "A", "components": [{"$type": "Test.Lamp", "type": "Happy", "power": 2}]},
+        {"name": "B", "components": [{"type": "Test.Lamp", "power": 3}]},
+        {"name": "C", "components": [{"$type": 5}]}]})");
+    auto result = Templates::Instantiate(scene, t, "lamps.json");
+    ASSERT_NE(result.root, nullptr);
+    EXPECT_EQ(result.errors, 1);  // C: no type text
+    Lamp* a = result.root->transform().Find("A")->gameObject().GetComponent<Lamp>();
+    Lamp* b = result.root->transform().Find("B")->gameObject().GetComponent<Lamp>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->type, Mood::Happy);
+    EXPECT_FLOAT_EQ(a->power, 2);
+    EXPECT_EQ(b->type, Mood::Calm);  // "type" named the component
+    EXPECT_FLOAT_EQ(b->power, 3);
 }
 
 TEST_F(Templates_, WriteValueRoundTripsARecord) {

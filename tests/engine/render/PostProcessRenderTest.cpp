@@ -8,6 +8,9 @@
 #include <functional>
 
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/PostProcessScene.h"
 
 namespace pw::test {
@@ -240,6 +243,41 @@ TEST_F(PostProcessRender, EffectsSwitchAtRunTime) {
     scene.profile().vignette.enabled = false;
     scene.Step();
     EXPECT_EQ(Compare(scene.Render(), off).mean, 0.0);
+}
+
+// A canvas of sharp black and white stripes over the band [y0, y1] of the screen (0 at the bottom).
+void Stripes(engine::core::Scene& scene, const std::string& name, int sortingOrder, float y0, float y1) {
+    auto* go = scene.CreateGameObject(name, nullptr, std::make_unique<engine::ui::RectTransform>());
+    go->AddComponent<engine::ui::Canvas>()->sortingOrder = sortingOrder;
+    for (int i = 0; i < 12; ++i) {
+        auto* bar =
+            scene.CreateGameObject("Bar", &go->transform(), std::make_unique<engine::ui::RectTransform>());
+        auto* rt = static_cast<engine::ui::RectTransform*>(&bar->transform());
+        rt->SetAnchors({i / 12.0f, y0}, {(i + 1) / 12.0f, y1});
+        rt->SetAnchoredPosition({0, 0});
+        rt->SetSizeDelta({0, 0});
+        bar->AddComponent<engine::ui::Image>()->color =
+            i % 2 ? engine::math::Color(1, 1, 1, 1) : engine::math::Color(0, 0, 0, 1);
+    }
+}
+
+TEST_F(PostProcessRender, BackdropBlurCoversTheUiBelowItsSortingOrderOnly) {
+    using engine::render::PostProcessStack;
+    Stripes(scene.engine().scene(), "Game", 0, 0.6f, 0.9f);   // the game's UI
+    Stripes(scene.engine().scene(), "Card", 10, 0.1f, 0.4f);  // the end card above it
+    scene.Step();
+    Picture sharp = scene.Render();
+    PostProcessStack::Shared().SetBackdropBlur(10, 1);  // the 3D picture only
+    Picture underUi = scene.Render();
+    PostProcessStack::Shared().SetBackdropBlur(10, 1, 10);
+    Picture underCard = scene.Render();
+    PostProcessStack::Shared().SetBackdropBlur(0, 0);
+    EXPECT_EQ(scene.glErrors(), 0);
+    // Rows from the top: the game's stripes at 0.1..0.4, the card's at 0.6..0.9.
+    const double gameSharp = sharp.Detail(0, 0.15f, 1, 0.35f), cardSharp = sharp.Detail(0, 0.65f, 1, 0.85f);
+    EXPECT_NEAR(underUi.Detail(0, 0.15f, 1, 0.35f), gameSharp, gameSharp * 0.01);
+    EXPECT_LT(underCard.Detail(0, 0.15f, 1, 0.35f), gameSharp * 0.5);
+    EXPECT_NEAR(underCard.Detail(0, 0.65f, 1, 0.85f), cardSharp, cardSharp * 0.01);
 }
 
 }  // namespace pw::test

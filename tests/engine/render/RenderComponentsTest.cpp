@@ -326,6 +326,45 @@ TEST_F(RenderComponents, WorldSpaceParticlesStayBehindALocalOnesMoveWithTheEmitt
     }
 }
 
+TEST_F(RenderComponents, ParticleQuadsKeepTheirAspectAndSpinOnlyWhenAsked) {
+    auto* go = scene.CreateGameObject("Confetti");
+    auto* ps = go->AddComponent<render::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->emissionRate = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->startLifetime = 5;
+    ps->sizeOverLifetimeEnd = 1;
+    ps->shape = render::EmitterShape::Point;
+    ps->aspect = 0.5f;
+    ps->Play();
+    ps->Emit(1);
+    auto quad = [&] {
+        std::vector<render::SpriteVertex> v;
+        std::vector<uint32_t> idx;
+        ps->BuildVertices({1, 0, 0}, {0, 1, 0}, {0, 0, -10}, v, idx);
+        EXPECT_EQ(v.size(), 4u);
+        return v;
+    };
+    // Unspun: an upright quad half as wide as tall.
+    auto v = quad();
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(v[2].position.y - v[0].position.y, 2.0f, 1e-4f);
+    ps->Simulate(0.5f);
+    EXPECT_NEAR(quad()[1].position.y - quad()[0].position.y, 0.0f, 1e-4f);
+    // Spinning: the same sides, turned, and turning on.
+    ps->Clear();
+    ps->rotationSpeed = 360;
+    ps->Emit(1);
+    auto a = quad();
+    ps->Simulate(0.1f);
+    auto b = quad();
+    auto side = [](const std::vector<render::SpriteVertex>& q) { return q[1].position - q[0].position; };
+    EXPECT_NEAR(side(a).Magnitude(), 1.0f, 1e-4f);
+    EXPECT_NEAR(side(b).Magnitude(), 1.0f, 1e-4f);
+    EXPECT_GT((side(a) - side(b)).Magnitude(), 1e-3f);
+}
+
 TEST_F(RenderComponents, MaterialPropertyTweensLandOnTheirEndsAndDieWithTheirOwner) {
     engine.GetOrAddService<tween::TweenManager>();
     auto* r = MakeRenderer("Piece", std::make_shared<render::Material>("Lit"));

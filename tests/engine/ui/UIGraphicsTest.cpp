@@ -94,6 +94,33 @@ TEST_F(UIGraphicsTest, SlicedImagesKeepTheirCornersAndPreserveAspectFits) {
     image->PopulateMesh(mesh);
     EXPECT_NEAR(Area(mesh), 300 * 200 - (300 - 48) * (200 - 48), 0.5f);
 
+    // The sized built-ins resolve by the names they carry, so templates can ask for them.
+    auto pill = ui::Sprite::Named("Builtin/RoundedRect/256x128/64");
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill, ui::Sprite::RoundedRect(256, 128, 64));
+    EXPECT_FLOAT_EQ(pill->border.x, 64);
+    EXPECT_FLOAT_EQ(pill->border.w, 64);
+    EXPECT_EQ(ui::Sprite::Named(ui::Sprite::Circle(40)->name), ui::Sprite::Circle(40));
+    // A bordered sprite filled along a line is sliced over the filled part: the left end keeps its
+    // rounded corners, and the right end is rounded too (no cut-off spear tip).
+    image->fillCenter = true;
+    image->type = ui::ImageType::Filled;
+    image->fillMethod = ui::FillMethod::Horizontal;
+    image->fillOrigin = 0;
+    image->SetFillAmount(0.5f);
+    mesh.Clear();
+    image->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.runs.size(), 1u);
+    ASSERT_EQ(mesh.runs[0].vertices.size(), 9u * 4);
+    float maxX = -1e9f, maxU = -1e9f;
+    for (const auto& q : mesh.runs[0].vertices) {
+        maxX = std::max(maxX, q.position.x);
+        maxU = std::max(maxU, q.uv.x);
+    }
+    EXPECT_NEAR(maxX - mesh.runs[0].vertices[0].position.x, 150, 1e-3f);
+    EXPECT_NEAR(maxU, 1.0f, 1e-4f);  // the sprite's right edge ends the filled part
+    EXPECT_NEAR(Area(mesh), 150 * 200, 0.5f);
+
     image->type = ui::ImageType::Simple;
     image->SetSprite(ui::Sprite::Circle(100));
     image->preserveAspect = true;
