@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Cursor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Transforms.h"
@@ -83,6 +84,7 @@ void ExplodedPuzzleMiniGame::OnMiniGamePrepare() {
 }
 
 void ExplodedPuzzleMiniGame::OnMiniGameStart() {
+    pw::engine::input::Cursor::SetVisible(true);
     Log::Info("Game is started");
     if (Puzzle* p = actualPuzzle.get()) p->PuzzleStart();
     OnTestRequested.Raise();

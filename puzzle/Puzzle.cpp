@@ -47,13 +47,12 @@ void Puzzle::FindWantedPieces() {
 void Puzzle::SubscribeEvents() {
     UnsubscribeEvents();
     for (auto& p : puzzlePieces)
-        if (p) _subscriptions.push_back(p->CheckWholePuzzle.Subscribe(*this, [this] { CheckWholePuzzle(); }));
+        if (p) _subscriptions.push_back({p, p->CheckWholePuzzle.Subscribe(*this, [this] { CheckWholePuzzle(); })});
 }
 
 void Puzzle::UnsubscribeEvents() {
-    size_t n = std::min(_subscriptions.size(), puzzlePieces.size());
-    for (size_t i = 0; i < n; ++i)
-        if (puzzlePieces[i]) puzzlePieces[i]->CheckWholePuzzle.Unsubscribe(_subscriptions[i]);
+    for (auto& [piece, subscription] : _subscriptions)
+        if (PuzzlePiece* p = piece.get()) p->CheckWholePuzzle.Unsubscribe(subscription);
     _subscriptions.clear();
 }
 

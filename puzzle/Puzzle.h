@@ -3,6 +3,7 @@
 // notices when every piece sits where it belongs, plays the level-end show (or hands over to a
 // special ending) and then raises OnPuzzleSolved.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,6 +60,7 @@ public:
 private:
     // The pieces of group `index`, or null (with an error line) when the order lacks it.
     const PuzzlePieceList* Group(int index) const;
-    std::vector<pw::engine::core::Subscription> _subscriptions;
+    // Each piece's event subscription, with the piece it was made on.
+    std::vector<std::pair<pw::engine::core::Ref<PuzzlePiece>, pw::engine::core::Subscription>> _subscriptions;
     bool _levelEndStarted = false;
 };

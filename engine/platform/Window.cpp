@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 
 namespace pw::engine::platform {
@@ -236,6 +237,10 @@ void Window::OnClose(GLFWwindow*) {
 
 void Window::PollEvents() {
     glfwPollEvents();
+    if (input::Cursor::visible() != cursorShown_) {
+        cursorShown_ = input::Cursor::visible();
+        glfwSetInputMode(window_, GLFW_CURSOR, cursorShown_ ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+    }
 }
 void Window::SwapBuffers() {
     glfwSwapBuffers(window_);

@@ -63,6 +63,7 @@ private:
     float frameScale_ = 1;  // frame pixels per framebuffer pixel
     bool pointerInput_ = true;  // the real mouse feeds input
     float monitorDpi_ = 0;
+    bool cursorShown_ = true;  // what the window shows of input::Cursor
 };
 
 }  // namespace pw::engine::platform

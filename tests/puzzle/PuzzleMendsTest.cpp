@@ -10,6 +10,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Cursor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -64,6 +65,35 @@ TEST_F(PuzzleMends, ReleasesDuringTheEndingDoNotReArmInput) {
     EXPECT_FALSE(Game::listenInput);
     Drag(Empty(), 300);
     EXPECT_NEAR(game.actualPuzzle->transform().localEulerAngles().y, yaw, 1e-3f);
+}
+
+TEST_F(PuzzleMends, StartingALevelShowsThePointerCursor) {
+    Build();
+    engine::input::Cursor::SetVisible(false);
+    box->Prepare();
+    EXPECT_FALSE(engine::input::Cursor::visible());
+    box->Start();
+    EXPECT_TRUE(engine::input::Cursor::visible());
+}
+
+// Every subscription comes off the piece it was made on, also when entries of the piece list are
+// missing (a removed or broken reference), so no piece still calls the puzzle after it is solved.
+TEST_F(PuzzleMends, UnsubscribingWithMissingPiecesFreesEveryPiece) {
+    Game& game = Build();
+    box->Prepare();  // the puzzle finds its pieces and subscribes
+    Puzzle& puzzle = *game.actualPuzzle;
+    std::vector<engine::core::Ref<PuzzlePiece>> pieces = puzzle.puzzlePieces;
+    ASSERT_GE(pieces.size(), 3u);
+    std::vector<int> before;
+    for (auto& p : pieces) before.push_back(p->CheckWholePuzzle.ListenerCount());
+    puzzle.UnsubscribeEvents();
+    puzzle.puzzlePieces = {nullptr, pieces[0], nullptr};
+    puzzle.puzzlePieces.insert(puzzle.puzzlePieces.end(), pieces.begin() + 1, pieces.end());
+    puzzle.SubscribeEvents();
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i]) << i;
+    puzzle.UnsubscribeEvents();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i] - 1) << pieces[i]->gameObject().Name();
 }
 
 TEST_F(PuzzleMends, AnIdleMountedPieceIsNotSentAwayByAContact) {
