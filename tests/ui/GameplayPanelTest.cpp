@@ -1,12 +1,20 @@
-// The gameplay panel over the real game flow: the invisible tap to start, the interrupt overlay, and
-// the rewarded balloon's availability rules, payout and click events.
+// The gameplay panel over the real game flow: the invisible tap to start, the interrupt overlay, the
+// levels of the other mini-game types, and the rewarded balloon's availability rules, payout and
+// click events.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/GameData.h"
 #include "game/GeneralSaveData.h"
+#include "engine/core/Assets.h"
 #include "game/MiniGameController.h"
+#include "marketing/core/MarketingSDK.h"
+#include "marketing/dummy/DummyAdPlatform.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/Puzzle.h"
 #include "tests/support/GameUIFixture.h"
@@ -15,6 +23,28 @@ using namespace pw::engine;
 using math::Vector2;
 
 namespace {
+
+// The shipped assets with the test level also as a ChestRoom (level 101), Bonus (102) and
+// FortuneWheel (103) level; made once per process.
+std::filesystem::path TypedLevelAssets() {
+    namespace fs = std::filesystem;
+    static const fs::path root = [] {
+        fs::path dir = fs::temp_directory_path() / ("pw-typed-levels-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(PW_ASSETS_DIR, dir, fs::copy_options::recursive);
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(dir / "MiniGames" / "TestMiniGame.json"));
+        nlohmann::json info = nlohmann::json::parse(std::ifstream(dir / "MiniGamesInfo.json"));
+        int id = 101;
+        for (const char* type : {"ChestRoom", "Bonus", "FortuneWheel"}) {
+            level["components"][0]["miniGameType"] = type;
+            std::ofstream(dir / "MiniGames" / (std::string("Test") + type + ".json")) << level.dump();
+            info["miniGameInfos"].push_back({{"levelId", id++}, {"prefabString", std::string("Test") + type}});
+        }
+        std::ofstream(dir / "MiniGamesInfo.json") << info.dump();
+        return dir;
+    }();
+    return root;
+}
 
 class GameplayPanelTest : public pw::test::GameUITest {
 protected:
@@ -44,6 +74,38 @@ protected:
     double BalloonDue(double limit) {
         for (int i = 0; i < limit * 60 && firstSeen < 0; ++i) Watch();
         return firstSeen;
+    }
+    int Prepared() const {
+        int n = 0;
+        for (auto& r : Records("level")) n += r.value("event", "") == "prepared" ? 1 : 0;
+        return n;
+    }
+    // Finishes the level with a win and runs until the next one is prepared and on screen.
+    void NextLevel() {
+        const int prepared = Prepared();
+        GeneralSaveData::PlayerLinearLevelIndex += 1;
+        gm().FullyFinishGameplay(true, false);
+        for (int i = 0; i < 600 && (Prepared() == prepared || !panel().IsShown); ++i) Step();
+        ASSERT_GT(Prepared(), prepared);
+        ASSERT_EQ(gm().CurrentGameState(), GameState::Gameplay);
+        shownAt = core::Time::timeAsDouble();
+        firstSeen = -1;
+    }
+    // A regular level with the balloon up, then the level of `order`'s second entry: it starts with
+    // no touch and the balloon is gone for good.
+    void StartsAtOnceWithoutTheBalloon(const std::string& order) {
+        core::Assets::SetRoot(TypedLevelAssets());
+        RemoteConfigs::RewardedBalloonType = 3;  // due at once in every regular level
+        RemoteConfigs::RewardedBalloonFirstCooldown = 0;
+        ToLevel(order);
+        ASSERT_GE(BalloonDue(3), 0) << "the regular level shows the balloon";
+        EXPECT_FALSE(Started()) << "a regular level waits for a touch";
+        NextLevel();
+        EXPECT_TRUE(Started()) << "started with no touch";
+        EXPECT_FALSE(panel().IsInvisibleTapToStartEnabled());
+        EXPECT_FALSE(balloon().IsActive);
+        StepSeconds(2);
+        EXPECT_FALSE(balloon().IsActive) << "not shown again in this level";
     }
     double shownAt = 0;
     double firstSeen = -1;
@@ -193,6 +255,100 @@ TEST_F(GameplayPanelTest, BalloonWandersInsideItsArea) {
     EXPECT_GT(Vector2::Distance(start, balloon()._rectTransform->anchoredPosition()), 1.0f);
     const float sx = balloon().balloon->localScale().x, sy = balloon().balloon->localScale().y;
     EXPECT_NEAR(sx + sy, 2.0f, 0.01f) << "squashes as much as it stretches";
+}
+
+TEST_F(GameplayPanelTest, ChestRoomLevelStartsAtOnceWithoutTheBalloon) {
+    StartsAtOnceWithoutTheBalloon("1,101");
+}
+
+TEST_F(GameplayPanelTest, FortuneWheelLevelStartsAtOnceWithoutTheBalloon) {
+    StartsAtOnceWithoutTheBalloon("1,103");
+}
+
+TEST_F(GameplayPanelTest, ABonusLevelHidesTheBalloonAndWaitsForATouch) {
+    core::Assets::SetRoot(TypedLevelAssets());
+    RemoteConfigs::RewardedBalloonType = 3;
+    RemoteConfigs::RewardedBalloonFirstCooldown = 0;
+    ToLevel("1,102");
+    ASSERT_GE(BalloonDue(3), 0);
+    NextLevel();
+    EXPECT_FALSE(balloon().IsActive);
+    EXPECT_FALSE(Started());
+    StepSeconds(2);
+    EXPECT_FALSE(balloon().IsActive);
+    Press({540, 800});
+    EXPECT_TRUE(Started());
+}
+
+TEST_F(GameplayPanelTest, ATouchOnTheActiveOverlayStartsTheLevel) {
+    ToLevel("2");
+    auto at = Target("RotationSlider");
+    ASSERT_TRUE(at) << "the puzzle level's overlay";
+    EXPECT_FALSE(Started());
+    Press(*at);
+    EXPECT_TRUE(Started());
+    Release(*at);
+}
+
+TEST_F(GameplayPanelTest, EverySessionBalloonDoesNotReturnAfterAPayout) {
+    RemoteConfigs::RewardedBalloonType = 2;
+    RemoteConfigs::RewardedBalloonFirstCooldown = 2;
+    ToLevel("1,1");
+    ASSERT_NEAR(BalloonDue(3), 2.0, 0.2);
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    EXPECT_TRUE(flow.gameData->IsWatchedRewardedFromBalloon);
+    for (int i = 0; i < 10 * 60; ++i) Watch();
+    EXPECT_FALSE(balloon().IsActive);
+    NextLevel();
+    EXPECT_EQ(BalloonDue(10), -1) << "never again until the next launch";
+}
+
+TEST_F(GameplayPanelTest, EveryLevelBalloonReArmsOnTheNextLevel) {
+    RemoteConfigs::RewardedBalloonType = 3;
+    RemoteConfigs::RewardedBalloonFirstCooldown = 3;
+    ToLevel("1,1");
+    ASSERT_NEAR(BalloonDue(4), 3.0, 0.2);
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    shownAt = core::Time::timeAsDouble();
+    firstSeen = -1;
+    EXPECT_EQ(BalloonDue(8), -1) << "not again in the level it paid out in";
+    NextLevel();
+    EXPECT_NEAR(BalloonDue(5), 3.0, 0.2) << "again after the first cooldown of the next level";
+}
+
+TEST_F(GameplayPanelTest, AnUnpaidBalloonStaysAvailable) {
+    Tandrel::MarketingSDK::Core::Settings withScreens;
+    withScreens.ShowDummyAds = true;  // the test screen can be closed without the reward
+    Tandrel::MarketingSDK::Core::MarketingSDK::UseSettings(withScreens);
+    RemoteConfigs::RewardedBalloonType = 1;
+    RemoteConfigs::RewardedBalloonFirstCooldown = 1;
+    ToLevel();
+    ASSERT_NEAR(BalloonDue(2), 1.0, 0.2);
+    const int before = flow.gameData->Currency;
+    records.clear();
+    ASSERT_TRUE(Click("RewardedBalloon"));
+    auto* ads = dynamic_cast<Tandrel::MarketingSDK::Dummy::Ads::DummyAdPlatform*>(
+        Tandrel::MarketingSDK::Core::MarketingSDK::Ads().adPlatform());
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(ads->RewardedScreen(), nullptr);
+    ads->RewardedScreen()->PressClose();
+    Step();
+    EXPECT_FALSE(balloon().IsActive);
+    EXPECT_EQ(flow.gameData->Currency, before);
+    EXPECT_FALSE(flow.gameData->IsWatchedRewardedFromBalloon);
+    EXPECT_TRUE(panel().CanShowRewardedBalloon());
+    int shownEvents = 0;
+    for (auto& r : Records("analytics"))
+        if (r["args"].value("key", "") == "InGameRewardedBalloonShown") {
+            ++shownEvents;
+            EXPECT_EQ(r["args"]["parameters"].value("RewardEarned", ""), "False") << r.dump();
+        }
+    EXPECT_EQ(shownEvents, 1);
+    // Back at the next check, well before a cooldown would bring it.
+    shownAt = core::Time::timeAsDouble();
+    firstSeen = -1;
+    EXPECT_GE(BalloonDue(1), 0);
+    EXPECT_LT(firstSeen, 0.3);
 }
 
 }  // namespace
