@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -31,7 +32,7 @@ namespace {
 
 const char* kUsage =
     "usage: piecewise levels check [--assets DIR] [--no-play] [--json]\n"
-    "       piecewise levels shot NAME --at SECONDS --out PNG [--assets DIR]\n"
+    "       piecewise levels shot NAME --at SECONDS --out PNG [--size WxH] [--no-play] [--assets DIR]\n"
     "  Builds every level template of the catalogue, checks its references, pieces, colliders,\n"
     "  layers, outline materials, order groups and ending, proves a tap order exists and plays the\n"
     "  level through headless. Prints one line per level; exits 1 when any level fails.\n"
@@ -39,11 +40,11 @@ const char* kUsage =
     "  of a flight that touches another piece); 200 seeded random tap orders (every movable piece\n"
     "  tapped once) are tried, and the object is framed on 9:16 to 9:21 phones and a 3:4 tablet at\n"
     "  every spin angle. A piece outside the HUD-safe area fails its level.\n"
-    "  --no-play  skip the play-through\n"
+    "  --no-play  skip the play-through (shot: nobody taps, the object stays exploded)\n"
     "  --json     print one JSON array: id, template, pieces, solution, ending, playThrough,\n"
     "             randomSuccess, sendBacks, framing, ok, reason per level\n";
 
-int Shot(const std::string& name, double at, const std::string& out) {
+int Shot(const std::string& name, double at, const std::string& out, int width, int height, bool play) {
     std::string error;
     auto context = engine::render::OffscreenContext::Create(error);
     if (!context) {
@@ -51,6 +52,7 @@ int Shot(const std::string& name, double at, const std::string& out) {
         return 2;
     }
     LevelSandbox box;
+    engine::core::Screen::Set(width, height, 0);
     auto& renderer = box.engine().GetOrAddService<engine::render::Renderer>();
     if (!renderer.InitGl(error)) {
         std::fprintf(stderr, "piecewise levels shot: the renderer failed to start: %s\n", error.c_str());
@@ -67,7 +69,7 @@ int Shot(const std::string& name, double at, const std::string& out) {
     changer->ChangeRenderSettings(level->renderSettings);
     box.Prepare();
     box.Start();
-    box.PlayToFinish(static_cast<float>(at - box.seconds()));
+    if (play) box.PlayToFinish(static_cast<float>(at - box.seconds()));
     while (box.seconds() < at) box.Step();
     renderer.RenderFrame();
     std::vector<uint8_t> rgba;
@@ -84,6 +86,7 @@ int Run(int argc, char** argv) {
     std::string assets;
     std::string shotName, shotOut;
     double shotAt = 3;
+    int shotWidth = 1080, shotHeight = 1920;
     bool play = true;
     bool check = false;
     bool json = false;
@@ -104,6 +107,19 @@ int Run(int argc, char** argv) {
             }
         } else if (a == "--out" && i + 1 < argc) {
             shotOut = argv[++i];
+        } else if (a == "--size" && i + 1 < argc) {
+            std::string v = argv[++i];
+            size_t x = v.find('x');
+            char* end = nullptr;
+            long w = x == std::string::npos ? 0 : std::strtol(v.c_str(), &end, 10);
+            bool wOk = end == v.c_str() + x;
+            long h = wOk ? std::strtol(v.c_str() + x + 1, &end, 10) : 0;
+            if (!wOk || *end != '\0' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "piecewise levels: --size wants WIDTHxHEIGHT (16..8192), not '%s'\n", v.c_str());
+                return 2;
+            }
+            shotWidth = static_cast<int>(w);
+            shotHeight = static_cast<int>(h);
         } else if (a == "--assets" && i + 1 < argc) {
             assets = argv[++i];
         } else if (a == "--no-play") {
@@ -122,7 +138,7 @@ int Run(int argc, char** argv) {
     engine::core::Application::SetHeadless(true);
     engine::core::Assets::SetRoot(assets.empty() ? DefaultAssetsDir() : assets);
     RegisterAllTypes();
-    if (!check) return Shot(shotName, shotAt, shotOut);
+    if (!check) return Shot(shotName, shotAt, shotOut, shotWidth, shotHeight, play);
     std::string error;
     auto results = LevelCheck::CheckAll(play, error);
     if (!error.empty()) {

@@ -336,7 +336,14 @@ def build(level):
     fov = cam.get("fov", 50)
     eye, look = frame([(spun(corners(level, True)), 0), (corners(level, False), INSTRUCTION_TOP)],
                       cam["eye"], cam["look"], fov)
-    end_eye, end_look = frame([(corners(level, False), 0)], cam["endEye"], cam["endLook"], fov, 1.2)
+    # The closing view holds what the ending shows: the replay flies the pieces out and back, the
+    # burger hops up, the dancer rises and sways.
+    closing = [(corners(level, False), 0)]
+    if level.ending == "replay":
+        closing.append((corners(level, True), 0))
+    if level.ending == "burger":
+        closing.append(([add(p, (0, 1.0, 0)) for p in corners(level, False)], 0))
+    end_eye, end_look = frame(closing, cam["endEye"], cam["endLook"], fov, 1.0 if level.ending == "replay" else 1.12)
     end_cam = vcam("LevelEndVCam", end_eye, end_look, 0, fov)
     if level.circle:
         # The closing view circles the object.
@@ -1312,12 +1319,13 @@ def deco(name, shape, size, color, pos, rot=(0, 0, 0), radius=0.1):
 
 
 def road():
-    kids = [deco("Asphalt", "box", (120, 0.1, 4.5), "#3D405B", (-40, -0.05, 0))]
+    """A road along +z (the way the cars face and drive off), with trees beside it."""
+    kids = [deco("Asphalt", "box", (4.5, 0.1, 120), "#3D405B", (0, -0.05, 45))]
     for k in range(30):
-        kids.append(deco("Stripe%d" % k, "box", (1.2, 0.02, 0.15), "#F4F1DE", (8 - k * 3.5, 0.01, 0)))
-    kids.append(deco("Grass", "box", (120, 0.05, 40), "#81B29A", (-40, -0.12, 0)))
+        kids.append(deco("Stripe%d" % k, "box", (0.15, 0.02, 1.2), "#F4F1DE", (0, 0.01, -8 + k * 3.5)))
+    kids.append(deco("Grass", "box", (40, 0.05, 120), "#81B29A", (0, -0.12, 45)))
     for k in range(8):
-        x, z = -6 - k * 11, (-6 if k % 2 else 6)
+        x, z = (-6 if k % 2 else 6), 6 + k * 11
         kids.append(deco("RoadTree%dTrunk" % k, "cylinder", (0.3, 1.4, 0.3), "#6F4518", (x, 0.7, z)))
         kids.append(deco("RoadTree%dTop" % k, "sphere", (1.8, 1.8, 1.8), "#40916C", (x, 2.0, z)))
     return environment("Road", -0.02, kids)
@@ -1363,7 +1371,7 @@ def cam(eye, look, end_eye=None, end_look=None, **kw):
     return d
 
 
-CAR_PATH = [[0, 0, 0], [-6, 0, 0], [-14, 0, 0], [-30, 0, 0], [-55, 0, 0], [-90, 0, 0]]
+CAR_PATH = [[0, 0, 0], [0, 0, 6], [0, 0, 14], [0, 0, 30], [0, 0, 55], [0, 0, 90]]
 
 
 def view(look, d=(0.35, 0.5, -1.0), end=(0.3, 0.3, -1.0), **kw):
@@ -1373,7 +1381,7 @@ def view(look, d=(0.35, 0.5, -1.0), end=(0.3, 0.3, -1.0), **kw):
 
 
 def car_view(**kw):
-    # Cars face +z: seen from their right side, they drive off along -x, away from the camera.
+    # Cars face +z, the way the road runs: seen from their right side, they drive off to the right.
     return view((0, 1.2, 0), d=(1.0, 0.55, 0.3), path=CAR_PATH, fxAt=(0, 1.5, 0), **kw)
 
 
