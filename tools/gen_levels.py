@@ -1304,7 +1304,7 @@ def fire_truck():
 
 def environment(name, final_y, children):
     """Scenery parked out of sight below the level, and its marker beside it where it slides to."""
-    env = {"name": name, "position": [0, -30, 0],
+    env = {"name": name, "position": [0, -60, 0],
            "components": [{"type": "LevelEndEnvironment", "finalTransform": name + "Final"}],
            "children": children}
     return env, {"name": name + "Final", "position": [0, final_y, 0]}
@@ -1323,7 +1323,7 @@ def road():
     kids = [deco("Asphalt", "box", (4.5, 0.1, 120), "#3D405B", (0, -0.05, 45))]
     for k in range(30):
         kids.append(deco("Stripe%d" % k, "box", (0.15, 0.02, 1.2), "#F4F1DE", (0, 0.01, -8 + k * 3.5)))
-    kids.append(deco("Grass", "box", (40, 0.05, 120), "#81B29A", (0, -0.12, 45)))
+    kids.append(deco("Grass", "box", (24, 0.05, 120), "#81B29A", (0, -0.12, 45)))
     for k in range(8):
         x, z = (-6 if k % 2 else 6), 6 + k * 11
         kids.append(deco("RoadTree%dTrunk" % k, "cylinder", (0.3, 1.4, 0.3), "#6F4518", (x, 0.7, z)))
@@ -1398,7 +1398,7 @@ def levels():
             view((0, 2.5, 0), fxAt=(0, 2.5, 0)), sky=SKY_SUNSET),
         Level("Mushroom", 15, mushroom(), "replay", view((0, 1.5, 0), fxAt=(0, 2.5, 0)), sky=SKY_MINT,
               env=garden()),
-        Level("Snowman", 12, small_snowman(), "dance", view((0, 2.2, 0), fxAt=(0, 3.5, 0)), sky=SKY_WINTER,
+        Level("Snowman", 12, small_snowman(), "dance", view((0, 2.2, 0), fxAt=(0, 3.5, 0)), sky=SKY_WINTER, circle=True,
               fog={"fogColor": "#E0FBFC", "fogMode": 1, "fogDistances": [14, 45]}),
         Level("CarRed", 2, small_car("#E63946", "#F1FAEE"), "car", car_view(), env=road(), sky=SKY_DAY),
         Level("Pancakes", 16, pancakes(), "burger", view((0, 1.6, 0), fxAt=(0, 2.5, 0)), sky=SKY_DAY),
@@ -1442,8 +1442,8 @@ def levels():
         Level("Teddy", 26, teddy(), "dance", view((0, 1.7, 0), fxAt=(0, 3, 0)), sky=SKY_SUNSET),
         Level("Bus", 27, bus(), "car", car_view(), env=road(), sky=SKY_DAY),
         Level("Train", 28, train(), "replay", view((0, 1.3, 0), d=(0.6, 0.5, -1.0), fxAt=(0, 3, 0)), sky=SKY_DAY),
-        Level("Piano", 29, piano(), "replay", view((0, 1.5, 0), fxAt=(0, 3, 0)), sky=SKY_NIGHT, circle=True),
-        Level("Castle", 30, castle(), "replay", view((0, 1.8, 0), fxAt=(0, 4, 0)), sky=SKY_DAY, circle=True),
+        Level("Piano", 29, piano(), "replay", view((0, 1.5, 0), fxAt=(0, 3, 0)), sky=SKY_NIGHT),
+        Level("Castle", 30, castle(), "replay", view((0, 1.8, 0), fxAt=(0, 4, 0)), sky=SKY_DAY),
         Level("FireTruck", 31, fire_truck(), "car", car_view(), env=road(), sky=SKY_SUNSET),
     ]
     return out
