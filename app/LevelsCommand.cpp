@@ -115,7 +115,8 @@ int Run(int argc, char** argv) {
             bool wOk = end == v.c_str() + x;
             long h = wOk ? std::strtol(v.c_str() + x + 1, &end, 10) : 0;
             if (!wOk || *end != '\0' || w < 16 || h < 16 || w > 8192 || h > 8192) {
-                std::fprintf(stderr, "piecewise levels: --size wants WIDTHxHEIGHT (16..8192), not '%s'\n", v.c_str());
+                std::fprintf(stderr, "piecewise levels: --size wants WIDTHxHEIGHT (16..8192), not '%s'\n",
+                             v.c_str());
                 return 2;
             }
             shotWidth = static_cast<int>(w);
@@ -158,10 +159,10 @@ int Run(int argc, char** argv) {
                        {"pieces", r.pieces},
                        {"solution", r.solutionLength},
                        {"ending", r.testLevel ? std::string("test") : r.ending},
-                       {"playThrough", std::round(r.secondsToFinish * 100) / 100},
-                       {"randomSuccess", std::round(r.randomSuccess * 1000) / 1000},
+                       {"playThrough", std::round(double(r.secondsToFinish) * 100) / 100},
+                       {"randomSuccess", std::round(double(r.randomSuccess) * 1000) / 1000},
                        {"sendBacks", r.sendBacks},
-                       {"framing", std::round(r.framing * 10) / 10},
+                       {"framing", std::round(double(r.framing) * 10) / 10},
                        {"ok", r.ok},
                        {"reason", r.reason}});
         if (!r.ok) std::fprintf(stderr, "%s\n", r.Line().c_str());

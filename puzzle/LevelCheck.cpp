@@ -43,8 +43,10 @@ public:
     ErrorCapture() : level_(core::Log::ConsoleLevel()) {
         core::Log::SetConsoleLevel(core::LogLevel::None);
         id_ = core::Trace::AddListener([this](const core::TraceFields& r) {
-            if (r.value("kind", "") == "log" && r.value("level", "") == "error")
-                lines.push_back(r.value("text", ""));
+            if (r.value("kind", "") != "log") return;
+            std::string text = r.value("text", "");
+            if (r.value("level", "") == "error") lines.push_back(text);
+            if (text.find("' and goes back.") != std::string::npos) sendBacks.push_back(text);
         });
     }
     ~ErrorCapture() {
@@ -52,6 +54,7 @@ public:
         core::Log::SetConsoleLevel(level_);
     }
     std::vector<std::string> lines;
+    std::vector<std::string> sendBacks;  // pieces sent back on contact in play
 
 private:
     core::LogLevel level_;
@@ -295,6 +298,9 @@ LevelCheckResult LevelCheck::CheckTemplate(int levelId, const std::string& templ
     }
     if (out.faults.empty() && !errors.lines.empty())
         out.faults.push_back("error while playing: " + errors.lines.front());
+    // The autoplayer follows the proven plan: a send-back in play means the model missed a contact.
+    if (out.faults.empty() && !errors.sendBacks.empty())
+        out.faults.push_back("the proven plan was sent back in play: " + errors.sendBacks.front());
     out.ok = out.faults.empty();
     if (!out.ok) {
         out.reason = out.faults.front();

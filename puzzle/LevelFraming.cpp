@@ -85,8 +85,9 @@ LevelFramingResult LevelFraming::Measure(const Game& game, const std::vector<Sol
                 Vector3 world = parent ? parent->TransformPoint(inRoot) : inRoot;
                 Vector3 v = look * (world - eye);
                 float margin;
-                if (v.z < 0.05f) {
-                    margin = -static_cast<float>(h);
+                bool behind = v.z < 0.05f;
+                if (behind) {
+                    margin = -static_cast<float>(h);  // behind the camera: out of sight altogether
                 } else {
                     float x = (v.x / (v.z * tanHalf * aspect) * 0.5f + 0.5f) * static_cast<float>(w);
                     float y = (v.y / (v.z * tanHalf) * 0.5f + 0.5f) * static_cast<float>(h);
@@ -96,7 +97,8 @@ LevelFramingResult LevelFraming::Measure(const Game& game, const std::vector<Sol
                     result.margin = margin;
                     result.piece = pieces[i].name;
                     char where[96];
-                    std::snprintf(where, sizeof where, "%dx%d, %s%d", w, h, label, angle);
+                    std::snprintf(where, sizeof where, "%dx%d, %s%d%s", w, h, label, angle,
+                                  behind ? ", behind the camera" : "");
                     result.where = where;
                 }
             }

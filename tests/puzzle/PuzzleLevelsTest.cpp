@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Trace.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SplineFollower.h"
@@ -31,9 +32,16 @@ protected:
     }
 };
 
+// The autoplayer taps the proven plan: no piece is sent back on the way.
 TEST_F(ShippedLevels, EveryLevelIsSolvedByTapsAndFinishes) {
     auto info = MiniGamesInfo::Load();
     ASSERT_TRUE(info);
+    std::vector<std::string> sentBack;
+    int listener = engine::core::Trace::AddListener([&](const engine::core::TraceFields& r) {
+        std::string text = r.value("text", "");
+        if (r.value("kind", "") == "log" && text.find("' and goes back.") != std::string::npos)
+            sentBack.push_back(text);
+    });
     int played = 0;
     for (const MiniGameInfo& e : info->miniGameInfos) {
         box.reset();
@@ -51,8 +59,11 @@ TEST_F(ShippedLevels, EveryLevelIsSolvedByTapsAndFinishes) {
         EXPECT_GE(pieces, 6);
         EXPECT_LE(pieces, 40);
         EXPECT_GE(box->autoplayer()->tapsMade(), pieces - 1);  // every movable piece was tapped
+        EXPECT_TRUE(sentBack.empty()) << sentBack.front();
+        sentBack.clear();
         ++played;
     }
+    engine::core::Trace::RemoveListener(listener);
     EXPECT_GE(played, 30);
 }
 
