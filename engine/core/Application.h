@@ -1,8 +1,9 @@
-// Facts about the running application and the request to quit: the platform identity (Android by
-// default, iOS for testing its paths), whether this is a debug run, and whether the frame loop
-// should stop (with which exit status).
+// Facts about the running application and the request to quit: the product name, the platform
+// identity (Android by default, iOS for testing its paths), whether this is a debug run, and whether
+// the frame loop should stop (with which exit status).
 #pragma once
 #include <string>
+#include <utility>
 
 namespace pw::engine::core {
 
@@ -16,6 +17,8 @@ public:
     static void SetDebugBuild(bool d) { debug_ = d; }
     static bool isHeadless() { return headless_; }
     static void SetHeadless(bool h) { headless_ = h; }
+    static const std::string& productName() { return productName_; }
+    static void SetProductName(std::string name) { productName_ = std::move(name); }
     static const std::string& version() { return version_; }
     static const std::string& identifier() { return identifier_; }
 
@@ -28,6 +31,7 @@ private:
     static inline Platform platform_ = Platform::Android;
     static inline bool debug_ = false;
     static inline bool headless_ = false;
+    static inline std::string productName_ = "Piecewise";
     static inline std::string version_ = "1.0.0";
     static inline std::string identifier_ = "com.piecewise.game";
     static inline bool quitRequested_ = false;

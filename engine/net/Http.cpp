@@ -36,18 +36,31 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// The address as traced: credentials (user:password@) left out.
-std::string TracedUrl(const std::string& url) {
-    size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    size_t hostStart = scheme + 3;
-    size_t hostEnd = url.find_first_of("/?#", hostStart);
-    size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
-    if (at == std::string::npos || at < hostStart) return url;
-    return url.substr(0, hostStart) + url.substr(at + 1);
-}
-
 }  // namespace
+
+std::string Http::ShownUrl(const std::string& url) {
+    std::string shown = url.substr(0, url.find('#'));
+    size_t scheme = shown.find("://");
+    if (scheme != std::string::npos) {
+        size_t hostStart = scheme + 3;
+        size_t hostEnd = shown.find_first_of("/?", hostStart);
+        size_t at = shown.rfind('@', hostEnd == std::string::npos ? shown.size() : hostEnd);
+        if (at != std::string::npos && at >= hostStart) shown = shown.substr(0, hostStart) + shown.substr(at + 1);
+    }
+    size_t query = shown.find('?');
+    if (query == std::string::npos) return shown;
+    // Each "key=value" keeps its key; a part with no "=" may itself be a token, so it goes whole.
+    std::string out = shown.substr(0, query + 1);
+    size_t start = query + 1;
+    while (start <= shown.size()) {
+        size_t end = std::min(shown.find('&', start), shown.size());
+        size_t eq = shown.find('=', start);
+        if (start > query + 1) out += '&';
+        if (eq < end) out += shown.substr(start, eq - start + 1);
+        start = end + 1;
+    }
+    return out;
+}
 
 Http::Http() {
     static std::once_flag init;
@@ -133,7 +146,7 @@ void Http::Drain() {
         if (it == waiting_.end()) continue;  // cancelled
         Waiting w = std::move(*it);
         waiting_.erase(it);
-        core::TraceFields fields{{"url", TracedUrl(d.response.url)}, {"status", d.response.status}};
+        core::TraceFields fields{{"url", ShownUrl(d.response.url)}, {"status", d.response.status}};
         if (!d.response.error.empty()) fields["error"] = d.response.error;
         core::Trace::Record("http", fields);
         if (w.ownerAlive && !*w.ownerAlive) continue;
@@ -141,7 +154,7 @@ void Http::Drain() {
         try {
             w.done(d.response);
         } catch (const std::exception& e) {
-            Log::Error("An HTTP result handler for '" + TracedUrl(d.response.url) + "' failed: " + e.what());
+            Log::Error("An HTTP result handler for '" + ShownUrl(d.response.url) + "' failed: " + e.what());
         }
     }
 }

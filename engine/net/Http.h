@@ -45,6 +45,9 @@ public:
     static Http& Instance();
     // True for an absolute http:// or https:// address (case-insensitive scheme).
     static bool IsHttpUrl(const std::string& url);
+    // The address as traced and logged: no credentials (user:password@), no query values ("?key=")
+    // and no fragment, since keys and tokens travel there.
+    static std::string ShownUrl(const std::string& url);
 
     // Starts a GET; `done` runs on the main thread on a later frame (never inside this call), unless the
     // request is cancelled or `owner` (when given) is gone by then.

@@ -73,6 +73,27 @@ int ClosedPort() {
     return ntohs(a.sin_port);
 }
 
+// A local port that takes connections and never answers: a lookup there runs into its time limit.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 4);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentPort() { ::close(fd_); }
+    int port = 0;
+
+private:
+    int fd_ = -1;
+};
+
 class ConsentTest : public pw::test::MarketingTest {
 protected:
     GeoServer geo;
@@ -152,16 +173,36 @@ TEST_F(ConsentTest, GeolocationAnswersGiveTheirOutcomes) {
     }
 }
 
+// A lookup that never gets an answer ends at the request's time limit and asks for consent, as a
+// network failure does; nothing is stored and nothing is shared until the player answers.
+TEST_F(ConsentTest, ALookupThatTimesOutAsksForConsent) {
+    SilentPort silent;
+    Run("http://127.0.0.1:" + std::to_string(silent.port) + "/geo");
+    for (int i = 0; i < 60 && shown.empty(); ++i) Step();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], GDPRConsentRequirmentReason::NetworkError);
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(store.HasKey(GDPRController::ConsentStatusPrefsKey));
+    EXPECT_FALSE(MarketingSDK::Instance()->IsInitialConsentCheckDone()) << "ads and analytics wait";
+    bool timedOut = false;
+    for (auto& r : records)
+        timedOut |= r["kind"] == "log" && r.value("text", "").find("timed out") != std::string::npos;
+    EXPECT_TRUE(timedOut) << "the error line says the lookup timed out";
+}
+
 TEST_F(ConsentTest, AcceptAndRejectAreStoredAndFinishTheCheck) {
     for (bool accept : {true, false}) {
         scene.DestroyAll();
         store.DeleteAll();
         shown.clear();
         finished = 0;
+        // The title carries the application's product name.
+        pw::engine::core::Application::SetProductName(accept ? "Piecewise" : "Another Game");
         Run(geo.Url("/de"));
+        pw::engine::core::Application::SetProductName("Piecewise");
         PrivacyPolicyPanel* panel = Controller().OpenPanel();
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->titleText->text, "Thanks for Playing\nPiecewise");
+        EXPECT_EQ(panel->titleText->text, accept ? "Thanks for Playing\nPiecewise" : "Thanks for Playing\nAnother Game");
         // The autoplayer and scripts find the buttons by name.
         EXPECT_TRUE(
             pw::engine::ui::UISystem::FindClickTarget(accept ? "AcceptButton" : "RejectButton").has_value());

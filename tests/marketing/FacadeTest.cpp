@@ -224,6 +224,12 @@ TEST_F(FacadeTest, ShippedSettingsAssetReadsAndKeepsSecretsEmpty) {
     EXPECT_TRUE(s.SDKConfigs.GameAnalyticsAndroidSecretKey.empty());
     EXPECT_TRUE(s.SDKConfigs.GameAnalyticsIOSSecretKey.empty());
     EXPECT_TRUE(s.SDKConfigs.ApplovinMaxSdkKey.empty());
+    // The terms and privacy buttons open the project's own pages, which the web build serves.
+    for (auto [url, page] : {std::pair{s.SDKConfigs.TermsOfUseURL, "terms.html"},
+                             std::pair{s.SDKConfigs.PrivacyPolicyURL, "privacy.html"}}) {
+        EXPECT_TRUE(url.starts_with("http") && url.ends_with(std::string("/legal/") + page)) << url;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PW_SOURCE_DIR) + "/web/legal/" + page)) << page;
+    }
 }
 
 TEST_F(FacadeTest, EveryManagerDrawsOnEachImmediateGuiPass) {

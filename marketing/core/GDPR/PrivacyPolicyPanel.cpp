@@ -1,5 +1,6 @@
 #include "marketing/core/GDPR/PrivacyPolicyPanel.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
@@ -65,7 +66,7 @@ void PrivacyPolicyPanel::BuildLook() {
 
 void PrivacyPolicyPanel::OnCreate() {
     if (!mainPanelAcceptButton && !mainPanelRejectButton) BuildLook();
-    if (titleText) titleText->SetText(std::string("Thanks for Playing\n") + ProductName);
+    if (titleText) titleText->SetText("Thanks for Playing\n" + core::Application::productName());
     for (auto* b : {mainPanelRejectButton.get(), secondChancePanelRejectButton.get()})
         if (b) b->onClick.Subscribe(*this, [this] { Reject(); });
     for (auto* b : {mainPanelAcceptButton.get(), secondChancePanelAcceptButton.get()})

@@ -1,4 +1,4 @@
-// The consent panel: a title ("Thanks for Playing" and the product name), the request to share data,
+// The consent panel: a title ("Thanks for Playing" and the application's product name), the request to share data,
 // terms-of-use and privacy-policy links, and reject and accept buttons. Rejecting or accepting raises
 // OnPanelClosed once, drops its listeners and destroys the panel. The second-chance panel exists but
 // is never shown. Without template fields the panel builds its own look with the UI toolkit; its
@@ -23,7 +23,6 @@ public:
     template <class T>
     using Ref = pw::engine::core::Ref<T>;
     static constexpr const char* PanelName = "PrivacyPolicyPanel";
-    static constexpr const char* ProductName = "Piecewise";
 
     Ref<pw::engine::ui::RectTransform> mainPanel;
     Ref<pw::engine::ui::Text> titleText;

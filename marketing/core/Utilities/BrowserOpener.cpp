@@ -29,7 +29,7 @@ bool BrowserOpener::Open(const std::string& url) {
         core::Log::Error("Refused to open a page that is not an http or https address.");
         return false;
     }
-    core::Trace::Record("open_url", core::TraceFields{{"url", url}});
+    core::Trace::Record("open_url", core::TraceFields{{"url", pw::engine::net::Http::ShownUrl(url)}});
     if (core::Application::isHeadless()) return true;
     std::string program = "xdg-open";
     std::string argument = url;

@@ -109,7 +109,7 @@ TEST_F(HttpTest, DeliversOnALaterFrameOnTheMainThreadAndTracesIt) {
     bool called = false;
     std::thread::id caller;
     HttpResponse got;
-    Http::Instance().Get(local.Url("/ok"), [&](const HttpResponse& r) {
+    Http::Instance().Get(local.Url("/ok?key=secret"), [&](const HttpResponse& r) {
         called = true;
         caller = std::this_thread::get_id();
         got = r;
@@ -123,8 +123,23 @@ TEST_F(HttpTest, DeliversOnALaterFrameOnTheMainThreadAndTracesIt) {
     EXPECT_EQ(got.status, 200);
     EXPECT_EQ(got.body, "{\"a\":1}");
     ASSERT_EQ(http.size(), 1u);
-    EXPECT_EQ(http[0]["url"], local.Url("/ok"));
+    EXPECT_EQ(http[0]["url"], local.Url("/ok?key=")) << "the query's value is not traced";
     EXPECT_EQ(http[0]["status"], 200);
+}
+
+// Keys travel in credentials, query values and fragments: none of them reaches a trace or a log line.
+TEST(HttpShownUrl, DropsCredentialsQueryValuesAndFragments) {
+    struct Case {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://a.example/geo", "https://a.example/geo"},
+        {"https://user:secret@a.example/p?key=abc123&x=1#tok", "https://a.example/p?key=&x="},
+        {"http://a.example/?apikey=K&flagtoken&=v", "http://a.example/?apikey=&&="},
+        {"https://a.example/p?", "https://a.example/p?"},
+        {"https://a.example/mail@b?u=me@x", "https://a.example/mail@b?u="},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Http::ShownUrl(c.url), c.shown) << c.url;
 }
 
 TEST_F(HttpTest, StatusesSizesAndSchemes) {
