@@ -45,7 +45,8 @@ std::string Http::ShownUrl(const std::string& url) {
         size_t hostStart = scheme + 3;
         size_t hostEnd = shown.find_first_of("/?", hostStart);
         size_t at = shown.rfind('@', hostEnd == std::string::npos ? shown.size() : hostEnd);
-        if (at != std::string::npos && at >= hostStart) shown = shown.substr(0, hostStart) + shown.substr(at + 1);
+        if (at != std::string::npos && at >= hostStart)
+            shown = shown.substr(0, hostStart) + shown.substr(at + 1);
     }
     size_t query = shown.find('?');
     if (query == std::string::npos) return shown;

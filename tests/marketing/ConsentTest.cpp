@@ -202,7 +202,8 @@ TEST_F(ConsentTest, AcceptAndRejectAreStoredAndFinishTheCheck) {
         pw::engine::core::Application::SetProductName("Piecewise");
         PrivacyPolicyPanel* panel = Controller().OpenPanel();
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->titleText->text, accept ? "Thanks for Playing\nPiecewise" : "Thanks for Playing\nAnother Game");
+        EXPECT_EQ(panel->titleText->text,
+                  accept ? "Thanks for Playing\nPiecewise" : "Thanks for Playing\nAnother Game");
         // The autoplayer and scripts find the buttons by name.
         EXPECT_TRUE(
             pw::engine::ui::UISystem::FindClickTarget(accept ? "AcceptButton" : "RejectButton").has_value());

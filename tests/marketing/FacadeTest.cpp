@@ -228,7 +228,8 @@ TEST_F(FacadeTest, ShippedSettingsAssetReadsAndKeepsSecretsEmpty) {
     for (auto [url, page] : {std::pair{s.SDKConfigs.TermsOfUseURL, "terms.html"},
                              std::pair{s.SDKConfigs.PrivacyPolicyURL, "privacy.html"}}) {
         EXPECT_TRUE(url.starts_with("http") && url.ends_with(std::string("/legal/") + page)) << url;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PW_SOURCE_DIR) + "/web/legal/" + page)) << page;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PW_SOURCE_DIR) + "/web/legal/" + page))
+            << page;
     }
 }
 

@@ -49,9 +49,9 @@ TEST(MarketingAutoplay, LevelEventsReachBothAnalyticsServices) {
         std::ofstream(settings) << s.dump(1);
     }
     std::string command = std::string("PIECEWISE_GAMEANALYTICSANDROIDSECRETKEY=test '") + PW_BINARY +
-                          "' --headless --autoplay --levels 10 --seed 3 --assets '" + (dir / "assets").string() +
-                          "' --store '" + (dir / "s.sqlite").string() + "' --trace '" +
-                          (dir / "t.jsonl").string() + "' >/dev/null 2>&1";
+                          "' --headless --autoplay --levels 10 --seed 3 --assets '" +
+                          (dir / "assets").string() + "' --store '" + (dir / "s.sqlite").string() +
+                          "' --trace '" + (dir / "t.jsonl").string() + "' >/dev/null 2>&1";
     int rc = std::system(command.c_str());
     geo.stop();
     server.join();

@@ -1,5 +1,5 @@
-// The consent panel: a title ("Thanks for Playing" and the application's product name), the request to share data,
-// terms-of-use and privacy-policy links, and reject and accept buttons. Rejecting or accepting raises
+// The consent panel: a title ("Thanks for Playing" and the application's product name), the request to share
+// data, terms-of-use and privacy-policy links, and reject and accept buttons. Rejecting or accepting raises
 // OnPanelClosed once, drops its listeners and destroys the panel. The second-chance panel exists but
 // is never shown. Without template fields the panel builds its own look with the UI toolkit; its
 // buttons are "AcceptButton", "RejectButton", "TermsOfUseButton" and "PrivacyPolicyButton". Shown and
