@@ -79,7 +79,7 @@ bool Autoplayer::Decide(const std::string& key, float probability) {
 
 bool Autoplayer::HandlePanels(double now) {
     // The playable ad's end card: the player takes the offer, and the ad is over.
-    if (Visible("PlayButton")) {
+    if (playable && Visible("PlayButton")) {
         if (!pressedPlay_) {
             pressedPlay_ = true;
             return Press("PlayButton", "play now");

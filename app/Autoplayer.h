@@ -20,6 +20,7 @@ class Autoplayer : public engine::core::Component {
 public:
     int levelsToPlay = 0;        // stop after this many finished levels (0: never)
     float thinkSeconds = 0.6f;   // pause after each press, like a person
+    bool playable = false;       // the playable ad: its end card's PlayButton ends the run
 
     int ExecutionOrder() const override { return 1000; }
     void OnStart() override;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChildProcess.h"
 #include "app/Commands.h"
 #include "app/Game.h"
 #include "app/Setup.h"
@@ -67,6 +68,7 @@ const char* kUsage =
     "  --size WxH    frame size in pixels, even numbers (default 1080x1920)\n"
     "  --autoplay    let the player stand-in play; --script FILE plays scripted input instead\n"
     "  --from-loading  open on the loading screen (by default the clip opens on the first level)\n"
+    "  --store PATH  play on this store (by default on a fresh one of its own: the player's is untouched)\n"
     "  Needs the ffmpeg program on PATH (Debian package ffmpeg).\n";
 
 struct RecordOptions {
@@ -185,71 +187,6 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-// A started ffmpeg; its output goes to `log`.
-struct Child {
-    pid_t pid = -1;
-    int stdinFd = -1;
-};
-
-bool Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& log,
-           bool pipeIn, Child& child, std::string& error) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int fds[2] = {-1, -1};
-    if (pipeIn && pipe(fds) != 0) {
-        error = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (pipeIn) {
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    int rc = posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipeIn) close(fds[0]);
-    if (rc != 0) {
-        if (pipeIn) close(fds[1]);
-        error = "cannot start " + program + ": " + std::strerror(rc);
-        return false;
-    }
-    child.stdinFd = pipeIn ? fds[1] : -1;
-    return true;
-}
-
-int Wait(Child& child) {
-    if (child.stdinFd >= 0) {
-        close(child.stdinFd);
-        child.stdinFd = -1;
-    }
-    int status = 0;
-    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -307,6 +244,7 @@ int Record(const RecordOptions& o) {
         std::fprintf(stderr, "piecewise record: the folder '%s' does not exist\n", outDir.c_str());
         return 2;
     }
+    StopSignals stopSignals;  // SIGINT and SIGTERM end the run through the cleanup below
     TempDir tmp;
     {
         std::string pattern = (fs::temp_directory_path() / "piecewise-record-XXXXXX").string();
@@ -320,7 +258,10 @@ int Record(const RecordOptions& o) {
     std::string videoTmp = (tmp.path / "video.mp4").string(), audioTmp = (tmp.path / "audio.wav").string(),
                 log = (tmp.path / "ffmpeg.log").string();
 
-    const Options& g = o.game;
+    // Without --store the run plays on a fresh store of its own: the player's progress and consent
+    // stay untouched, and every clip starts from the same first run.
+    Options g = o.game;
+    if (g.store.empty()) g.store = (tmp.path / "prefs.sqlite").string();
     core::Application::SetHeadless(true);
     core::Application::ResetQuit();
     core::Assets::SetRoot(g.assets.empty() ? DefaultAssetsDir() : g.assets);
@@ -377,7 +318,7 @@ int Record(const RecordOptions& o) {
         if (auto icon = ui::Sprite::Load("Recording/GameIcon")) controller->gameIcon = icon->texture;
         host->SetActive(true);
 
-        Child encoder;
+        ChildProcess encoder;
         std::string size = std::to_string(g.width) + "x" + std::to_string(g.height);
         std::vector<std::string> encodeArgs = {"-hide_banner",
                                                "-loglevel",
@@ -406,7 +347,7 @@ int Record(const RecordOptions& o) {
                                                std::to_string(o.fps),
                                                FileArg(videoTmp)};
         std::signal(SIGPIPE, SIG_IGN);
-        if (!Spawn(ffmpeg, encodeArgs, log, true, encoder, error)) {
+        if (!encoder.Spawn(ffmpeg, encodeArgs, log, true, error)) {
             std::fprintf(stderr, "piecewise record: %s\n", error.c_str());
             status = 1;
         }
@@ -415,6 +356,7 @@ int Record(const RecordOptions& o) {
         std::vector<int16_t> chunk;
         double step = 1.0 / o.fps;
         for (int i = 0; status == 0 && i < frames; ++i) {
+            if (StopSignals::Received()) break;
             engine.Step(step);
             demo.Sync(engine.scene());  // after the step: the first frame already has the level's camera
             renderer.RenderFrame();
@@ -424,9 +366,10 @@ int Record(const RecordOptions& o) {
                 status = 1;
                 break;
             }
-            if (!WriteAll(encoder.stdinFd, rgba.data(), rgba.size())) {
-                std::fprintf(stderr, "piecewise record: ffmpeg stopped taking frames:\n%s",
-                             Tail(log, 5).c_str());
+            if (!encoder.Write(rgba.data(), rgba.size(), error)) {
+                if (!StopSignals::Received())
+                    std::fprintf(stderr, "piecewise record: ffmpeg stopped taking frames (%s):\n%s",
+                                 error.c_str(), Tail(log, 5).c_str());
                 status = 1;
                 break;
             }
@@ -441,7 +384,7 @@ int Record(const RecordOptions& o) {
                                    " frames; the clip holds its last picture to the end.");
                 // Keep the clip its asked length: repeat the last frame with silence.
                 for (int k = i + 1; status == 0 && k < frames; ++k) {
-                    if (!WriteAll(encoder.stdinFd, rgba.data(), rgba.size())) status = 1;
+                    if (!encoder.Write(rgba.data(), rgba.size(), error)) status = 1;
                     long f0 = static_cast<long>(static_cast<long long>(k) * kAudioRate / o.fps);
                     long f1 = static_cast<long>(static_cast<long long>(k + 1) * kAudioRate / o.fps);
                     sound.insert(sound.end(), static_cast<size_t>(f1 - f0) * 2, 0);
@@ -449,7 +392,13 @@ int Record(const RecordOptions& o) {
                 break;
             }
         }
-        if (encoder.pid > 0 && Wait(encoder) != 0 && status == 0) {
+        if (int signal = StopSignals::Received()) {
+            std::fprintf(stderr, "piecewise record: stopped by %s; no clip is written\n",
+                         signal == SIGINT ? "SIGINT" : "SIGTERM");
+            status = 128 + signal;
+        }
+        if (status != 0) encoder.Kill();
+        if (encoder.running() && encoder.Wait() != 0 && status == 0) {
             std::fprintf(stderr, "piecewise record: ffmpeg could not encode the frames:\n%s",
                          Tail(log, 8).c_str());
             status = 1;
@@ -467,7 +416,7 @@ int Record(const RecordOptions& o) {
         std::fprintf(stderr, "piecewise record: cannot write the temporary sound file\n");
         return 1;
     }
-    Child muxer;
+    ChildProcess muxer;
     std::vector<std::string> muxArgs = {"-hide_banner", "-loglevel",
                                         "error",        "-y",
                                         "-i",           FileArg(videoTmp),
@@ -480,11 +429,13 @@ int Record(const RecordOptions& o) {
                                         "-movflags",    "+faststart",
                                         "-t",           std::to_string(o.seconds),
                                         FileArg(o.out)};
-    if (!Spawn(ffmpeg, muxArgs, log, false, muxer, error)) {
+    if (!muxer.Spawn(ffmpeg, muxArgs, log, false, error)) {
         std::fprintf(stderr, "piecewise record: %s\n", error.c_str());
         return 1;
     }
-    if (Wait(muxer) != 0) {
+    if (muxer.Wait() != 0) {
+        std::error_code ec;
+        fs::remove(o.out, ec);  // a half-written clip is no clip
         std::fprintf(stderr, "piecewise record: ffmpeg could not write '%s':\n%s", o.out.c_str(),
                      Tail(log, 8).c_str());
         return 1;

@@ -67,7 +67,9 @@ void AssembleScene(engine::core::Engine& engine, const Options& options) {
     }
     if (options.autoplay) {
         engine::core::GameObject* player = scene.CreateGameObject("Autoplayer");
-        player->AddComponent<Autoplayer>()->levelsToPlay = options.levels;
+        auto* autoplayer = player->AddComponent<Autoplayer>();
+        autoplayer->levelsToPlay = options.levels;
+        autoplayer->playable = options.playable;
         player->AddComponent<PuzzleAutoplayer>();
     }
 }

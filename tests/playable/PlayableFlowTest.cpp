@@ -66,7 +66,7 @@ TEST_F(PlayableFlowTest, PlaysTheChosenLevelsThenTheEndCardOpensTheStore) {
     // The autoplayer presses the card's PlayButton, which opens the store page given, and stops.
     std::vector<json> opened = Kind("open_url");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]["url"], "https://apps.example.com/pw?src=ad");
+    EXPECT_EQ(opened[0]["url"], "https://apps.example.com/pw?src=") << "traced without its query's values";
     EXPECT_GT(opened[0]["frame"].get<int>(), card[0]["frame"].get<int>());
     // Nothing leaves the page and nothing is kept.
     for (const json& j : trace) {
