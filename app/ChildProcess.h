@@ -1,8 +1,8 @@
 // A program started without a shell (posix_spawn) for the record command: its standard input a pipe
 // (or /dev/null), its output appended to a log file. Writes to the pipe and waits for the exit are
 // watched: a program that takes no input for kStallSeconds, or does not end within kExitSeconds, is
-// given up on (and killed), so a stuck encoder never hangs the run. StopSignals turns SIGINT and SIGTERM into a
-// flag that those calls look at, so the caller can stop, kill the child and clean up.
+// given up on (and killed), so a stuck encoder never hangs the run. StopSignals turns SIGINT and SIGTERM into
+// a flag that those calls look at, so the caller can stop, kill the child and clean up.
 #pragma once
 #include <sys/types.h>
 

@@ -59,7 +59,8 @@ constexpr int kAudioRate = 48000;
 
 const char* kUsage =
     "usage: piecewise record --out FILE.mp4 [--seconds N] [--fps 30|60] [--size WxH]\n"
-    "                        [--autoplay | --script FILE] [--store PATH] [--assets DIR] [--seed N] [--trace FILE]\n"
+    "                        [--autoplay | --script FILE] [--store PATH] [--assets DIR] [--seed N] [--trace "
+    "FILE]\n"
     "                        [--from-loading]\n"
     "  Plays the game headless with the creative video recording overlays of\n"
     "  assets/VideoRecordingSettings.json and writes an H.264/AAC MP4 (yuv420p, index at the front).\n"

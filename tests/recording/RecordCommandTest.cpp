@@ -45,10 +45,10 @@ TEST(RecordCommand, AStuckFfmpegEndsTheRunWithAnErrorAndNoTemporaryFolder) {
     auto dir = TempDir("stuck");
     std::filesystem::create_directories(dir / "tmp");
     const auto start = std::chrono::steady_clock::now();
-    CommandOutput r = RunBinary(PW_BINARY,
-                                {"record", "--out", (dir / "c.mp4").string(), "--seconds", "2", "--size", "64x64",
-                                 "--autoplay"},
-                                {StuckFfmpegPath(dir), "TMPDIR=" + (dir / "tmp").string()});
+    CommandOutput r = RunBinary(
+        PW_BINARY,
+        {"record", "--out", (dir / "c.mp4").string(), "--seconds", "2", "--size", "64x64", "--autoplay"},
+        {StuckFfmpegPath(dir), "TMPDIR=" + (dir / "tmp").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_EQ(TemporaryFolders(dir / "tmp"), 0);
@@ -96,10 +96,10 @@ TEST(RecordCommand, SigintAndSigtermEndTheRunAndCleanUp) {
 TEST(RecordCommand, ClipsNeverPlayOnThePlayersOwnStore) {
     if (RunBinary("/usr/bin/ffmpeg", {"-version"}).status != 0) GTEST_SKIP() << "no ffmpeg";
     auto dir = TempDir("isolated");
-    CommandOutput r =
-        RunBinary(PW_BINARY, {"record", "--out", (dir / "c.mp4").string(), "--seconds", "1", "--size", "90x160",
-                              "--autoplay"},
-                  {"HOME=" + dir.string(), "XDG_DATA_HOME=" + (dir / "xdg").string()});
+    CommandOutput r = RunBinary(
+        PW_BINARY,
+        {"record", "--out", (dir / "c.mp4").string(), "--seconds", "1", "--size", "90x160", "--autoplay"},
+        {"HOME=" + dir.string(), "XDG_DATA_HOME=" + (dir / "xdg").string()});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg" / "piecewise" / "prefs.sqlite"));
     EXPECT_FALSE(std::filesystem::exists(dir / ".local" / "share" / "piecewise" / "prefs.sqlite"));
