@@ -96,7 +96,9 @@ const look = page => page.evaluate(() => {
     const trace = (await page.evaluate(() => window.piecewise.trace)).map(l => JSON.parse(l));
     const card = trace.find(r => r.kind === 'playable' && r.event === 'end_card');
     const solved = trace.filter(r => r.kind === 'level' && r.event === 'finished').length;
-    await sleep(1500);
+    // The card's button pops in over its first 1.4 s of game time (slow frames step at most 0.1 s).
+    const cardFrame = await page.evaluate(() => window.piecewise.frame());
+    for (let i = 0; i < 120 && await page.evaluate(() => window.piecewise.frame()) < cardFrame + 30; i++) await sleep(250);
     await shot(page, 'playable-end-card.png');
     await page.touchscreen.tap(cta.x, cta.y); await sleep(500);
     const opened = await page.evaluate(() => window.__mraid.opened);
