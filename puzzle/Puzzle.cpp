@@ -47,7 +47,9 @@ void Puzzle::FindWantedPieces() {
 void Puzzle::SubscribeEvents() {
     UnsubscribeEvents();
     for (auto& p : puzzlePieces)
-        if (p) _subscriptions.push_back({p, p->CheckWholePuzzle.Subscribe(*this, [this] { CheckWholePuzzle(); })});
+        if (p)
+            _subscriptions.push_back(
+                {p, p->CheckWholePuzzle.Subscribe(*this, [this] { CheckWholePuzzle(); })});
 }
 
 void Puzzle::UnsubscribeEvents() {

@@ -69,13 +69,14 @@ bool MotionVectors::Build() {
     }
     if (built_ || broken_) return built_;
     std::string error;
-    built_ = cameraMotion_.Build("motion vectors (camera)", postshaders::kVertex, postshaders::kCameraMotion,
-                                 error) &&
-             objectMotion_.Build("motion vectors (meshes)", postshaders::kObjectMotionVertex,
-                                 postshaders::kObjectMotion, error) &&
-             tileMax_.Build("motion vectors (tile max)", postshaders::kVertex, postshaders::kTileMax, error) &&
-             neighborMaxProgram_.Build("motion vectors (neighbour max)", postshaders::kVertex,
-                                       postshaders::kNeighborMax, error);
+    built_ =
+        cameraMotion_.Build("motion vectors (camera)", postshaders::kVertex, postshaders::kCameraMotion,
+                            error) &&
+        objectMotion_.Build("motion vectors (meshes)", postshaders::kObjectMotionVertex,
+                            postshaders::kObjectMotion, error) &&
+        tileMax_.Build("motion vectors (tile max)", postshaders::kVertex, postshaders::kTileMax, error) &&
+        neighborMaxProgram_.Build("motion vectors (neighbour max)", postshaders::kVertex,
+                                  postshaders::kNeighborMax, error);
     if (!built_) {
         broken_ = true;
         core::Log::Error("Motion blur stays off: " + error);

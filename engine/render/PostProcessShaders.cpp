@@ -27,7 +27,7 @@ void main() {
     "    if (uOrtho > 0.5) return uNear + d * (uFar - uNear);\n"             \
     "    float z = d * 2.0 - 1.0;\n"                                         \
     "    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n" \
-    "}\n"                                                                   \
+    "}\n"                                                                    \
     "float EyeDepth(vec2 uv) { return LinearEyeDepth(texture(_CameraDepthTexture, uv).r); }\n"
 
 const char* kCopy = PW_POST_COMMON R"(
@@ -101,18 +101,18 @@ void main() {
 
 // Velocities in pixels (the whole blur of a pixel, shutter applied), at most `uMaxBlur` long,
 // packed 16 bits per axis into RGBA8 so any GLES 3.0 target can hold them.
-#define PW_POST_VELOCITY                                                 \
-    "uniform float uMaxBlur;\n"                                          \
-    "vec4 EncodeVelocity(vec2 px) {\n"                                   \
-    "    float len = length(px);\n"                                      \
-    "    if (len > uMaxBlur) px *= uMaxBlur / len;\n"                    \
-    "    vec2 e = clamp(px / (2.0 * uMaxBlur) + 0.5, 0.0, 1.0) * 255.0;\n" \
-    "    vec2 hi = floor(e);\n"                                          \
+#define PW_POST_VELOCITY                                                     \
+    "uniform float uMaxBlur;\n"                                              \
+    "vec4 EncodeVelocity(vec2 px) {\n"                                       \
+    "    float len = length(px);\n"                                          \
+    "    if (len > uMaxBlur) px *= uMaxBlur / len;\n"                        \
+    "    vec2 e = clamp(px / (2.0 * uMaxBlur) + 0.5, 0.0, 1.0) * 255.0;\n"   \
+    "    vec2 hi = floor(e);\n"                                              \
     "    return vec4(hi.x / 255.0, e.x - hi.x, hi.y / 255.0, e.y - hi.y);\n" \
-    "}\n"                                                                \
-    "vec2 DecodeVelocity(vec4 t) {\n"                                    \
-    "    vec2 e = vec2(t.x, t.z) + vec2(t.y, t.w) / 255.0;\n"            \
-    "    return (e - 0.5) * 2.0 * uMaxBlur;\n"                           \
+    "}\n"                                                                    \
+    "vec2 DecodeVelocity(vec4 t) {\n"                                        \
+    "    vec2 e = vec2(t.x, t.z) + vec2(t.y, t.w) / 255.0;\n"                \
+    "    return (e - 0.5) * 2.0 * uMaxBlur;\n"                               \
     "}\n"
 
 // What the camera's own movement makes of each pixel: its world point (from the depth) projected

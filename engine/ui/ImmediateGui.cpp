@@ -10,8 +10,9 @@ int ImmediateGui::AddDrawer(std::function<void()> drawer) {
 }
 
 void ImmediateGui::RemoveDrawer(int id) {
-    drawers_.erase(std::remove_if(drawers_.begin(), drawers_.end(), [id](const auto& d) { return d.first == id; }),
-                   drawers_.end());
+    drawers_.erase(
+        std::remove_if(drawers_.begin(), drawers_.end(), [id](const auto& d) { return d.first == id; }),
+        drawers_.end());
 }
 
 void ImmediateGui::Label(const std::string& text) {

@@ -24,9 +24,9 @@ void DummyAdPlatform::Initialize(bool dataSharable) {
 }
 
 void DummyAdPlatform::DrawImmediateGui() {
-    pw::engine::ui::ImmediateGui::Label("Dummy ads: banner " + std::string(bannerShown_ ? "shown" : "hidden") +
-                                        ", interstitials " + std::to_string(interstitialsShown_) + ", rewarded " +
-                                        std::to_string(rewardedShown_));
+    pw::engine::ui::ImmediateGui::Label(
+        "Dummy ads: banner " + std::string(bannerShown_ ? "shown" : "hidden") + ", interstitials " +
+        std::to_string(interstitialsShown_) + ", rewarded " + std::to_string(rewardedShown_));
 }
 
 void DummyAdPlatform::ShowBanner() {

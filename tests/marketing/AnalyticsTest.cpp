@@ -273,10 +273,11 @@ TEST_F(AnalyticsTest, GameAnalyticsLevelTimeInTheDeviceNumberFormat) {
     records.clear();
     AnalyticsParameters extra{{"x", 1}};
     ga.LogLevelEvent(12, "7", LevelStatus::Success, 34.5f, &extra);
-    EXPECT_EQ(Sdk("GameAnalytics"),
-              (std::vector<std::string>{
-                  R"(NewProgressionEvent {"progressionStatus":"Complete","progression01":"12","progression02":"7","progression03":"34,5"})",
-                  Design("LevelEvent:12:7:Complete:34,5")}));
+    EXPECT_EQ(
+        Sdk("GameAnalytics"),
+        (std::vector<std::string>{
+            R"(NewProgressionEvent {"progressionStatus":"Complete","progression01":"12","progression02":"7","progression03":"34,5"})",
+            Design("LevelEvent:12:7:Complete:34,5")}));
     // Generic event values stay in the invariant form.
     ga.LogGenericEventWithParams("Key", {{"a", 1.5f}});
     EXPECT_EQ(Sdk("GameAnalytics"), std::vector<std::string>{Design("Key:1.5")});

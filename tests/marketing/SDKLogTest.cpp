@@ -25,7 +25,9 @@ TEST_F(SDKLogTest, LinesMatchTheFormatByteForByteAtEachThreshold) {
     };
     const std::vector<Case> cases = {
         {LogLevel::None, {{"info", "[Tandrel-EDITOR] " + fr + "e | tagE"}}},
-        {LogLevel::Error, {{"error", "[Tandrel-ERROR] " + fr + "boom | tagA"}, {"info", "[Tandrel-EDITOR] " + fr + "e | tagE"}}},
+        {LogLevel::Error,
+         {{"error", "[Tandrel-ERROR] " + fr + "boom | tagA"},
+          {"info", "[Tandrel-EDITOR] " + fr + "e | tagE"}}},
         {LogLevel::Warning,
          {{"error", "[Tandrel-ERROR] " + fr + "boom | tagA"},
           {"warning", "[Tandrel-WARNING] " + fr + "careful | tagB"},
@@ -97,7 +99,7 @@ TEST(GenericUtilities, RemoveWhitespaceAndNoFallback) {
         // No-break, em, narrow no-break, ideographic spaces; line and paragraph separators; next line.
         {"a\u00A0b\u2003c\u202Fd\u3000e\u2028f\u2029g\u0085h\u1680i\u205Fj", "abcdefghij"},
         {"\u00E9 \u20AC\u00A0\U0001F600", "\u00E9\u20AC\U0001F600"},  // other letters stay whole
-        {"x\xFFy \xE2\x80z", "x\xFFy\xE2\x80z"},                     // malformed bytes stay as they are
+        {"x\xFFy \xE2\x80z", "x\xFFy\xE2\x80z"},                      // malformed bytes stay as they are
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(GenericUtilities::RemoveWhitespace(c.in), c.out) << c.in;
@@ -121,7 +123,8 @@ TEST(GenericUtilities, InheritedClassTypesOfOneBaseAndOfSeveral) {
     const std::string facebook = "Tandrel.MarketingSDK.Production.Analytics.FacebookAnalyticsPlatform";
     const std::string adjust = "Tandrel.MarketingSDK.Production.AppTracking.AdjustAppTrackingPlatform";
 
-    auto analytics = GenericUtilities::GetInheritedClassTypes(ClassType::Of<Analytics::AnalyticsPlatformBase>());
+    auto analytics =
+        GenericUtilities::GetInheritedClassTypes(ClassType::Of<Analytics::AnalyticsPlatformBase>());
     EXPECT_TRUE(has(analytics, gameAnalytics));
     EXPECT_TRUE(has(analytics, facebook));
     EXPECT_FALSE(has(analytics, dummyAds));
@@ -138,5 +141,7 @@ TEST(GenericUtilities, InheritedClassTypesOfOneBaseAndOfSeveral) {
     EXPECT_TRUE(has(twice, dummyAds));
     EXPECT_TRUE(has(twice, adjust));
     // Proper subclasses only: a class is not its own.
-    EXPECT_FALSE(has(GenericUtilities::GetInheritedClassTypes(ClassType::Of<Tandrel::MarketingSDK::Dummy::Ads::DummyAdPlatform>()), dummyAds));
+    EXPECT_FALSE(has(GenericUtilities::GetInheritedClassTypes(
+                         ClassType::Of<Tandrel::MarketingSDK::Dummy::Ads::DummyAdPlatform>()),
+                     dummyAds));
 }

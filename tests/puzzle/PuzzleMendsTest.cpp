@@ -90,10 +90,12 @@ TEST_F(PuzzleMends, UnsubscribingWithMissingPiecesFreesEveryPiece) {
     puzzle.puzzlePieces = {nullptr, pieces[0], nullptr};
     puzzle.puzzlePieces.insert(puzzle.puzzlePieces.end(), pieces.begin() + 1, pieces.end());
     puzzle.SubscribeEvents();
-    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i]) << i;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i]) << i;
     puzzle.UnsubscribeEvents();
     for (size_t i = 0; i < pieces.size(); ++i)
-        EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i] - 1) << pieces[i]->gameObject().Name();
+        EXPECT_EQ(pieces[i]->CheckWholePuzzle.ListenerCount(), before[i] - 1)
+            << pieces[i]->gameObject().Name();
 }
 
 TEST_F(PuzzleMends, AnIdleMountedPieceIsNotSentAwayByAContact) {

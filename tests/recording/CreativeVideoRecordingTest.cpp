@@ -50,8 +50,8 @@ TEST_F(CreativeVideoRecordingStartUp, SettingsAssetRules) {
     const std::string kType = VideoRecordingSettings::kTypeName;
     const Case cases[] = {
         {"missing", "", false, 1, "Could not find Video Recording Settings file in Resources folder."},
-        {"foreign kind", R"({"$type": "Tandrel.MarketingSDK.Core.Settings", "enableTagLine": true})", false, 1,
-         "VideoRecordingSettings.json is a \"Tandrel.MarketingSDK.Core.Settings\", not a Video Recording"},
+        {"foreign kind", R"({"$type": "Tandrel.MarketingSDK.Core.Settings", "enableTagLine": true})", false,
+         1, "VideoRecordingSettings.json is a \"Tandrel.MarketingSDK.Core.Settings\", not a Video Recording"},
         {"no kind", R"({"enableTagLine": true})", false, 1, "VideoRecordingSettings.json has no \"$type\""},
         {"not an object", "[1, 2]", false, 1, "VideoRecordingSettings.json holds no JSON object."},
         // The asset loader's own line, then the controller's.

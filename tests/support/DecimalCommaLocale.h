@@ -34,7 +34,8 @@ private:
     static std::optional<std::filesystem::path> Compile() {
         auto folder = std::filesystem::temp_directory_path() / ("pw-locale-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         (void)std::system(command.c_str());  // warnings give a non-zero status with a usable locale
         if (!std::filesystem::exists(folder / "de_DE.UTF-8" / "LC_NUMERIC")) return std::nullopt;
         return folder;

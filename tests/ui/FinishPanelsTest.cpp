@@ -29,10 +29,10 @@ protected:
         EXPECT_TRUE(StepUntilState(GameState::Gameplay));
         StepSeconds(1.2);
         TapAt({540, 800});
-        auto* level =
-            dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(flow.miniGameController->ActiveMiniGame.get());
-        math::Vector3 p =
-            level->miniGameCamera->WorldToScreenPoint(level->transform().Find(win ? "Box" : "Decoy")->position());
+        auto* level = dynamic_cast<MiniGame::TestMiniGame::TestMiniGame*>(
+            flow.miniGameController->ActiveMiniGame.get());
+        math::Vector3 p = level->miniGameCamera->WorldToScreenPoint(
+            level->transform().Find(win ? "Box" : "Decoy")->position());
         TapAt({p.x, p.y});
         UIPanel& panel = win ? static_cast<UIPanel&>(*ui->finishSuccessPanel) : *ui->finishFailPanel;
         for (int i = 0; i < 600 && !panel.IsShown; ++i) Step();

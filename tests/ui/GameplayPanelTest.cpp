@@ -7,11 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/GameData.h"
 #include "game/GeneralSaveData.h"
-#include "engine/core/Assets.h"
 #include "game/MiniGameController.h"
 #include "marketing/core/MarketingSDK.h"
 #include "marketing/dummy/DummyAdPlatform.h"
@@ -38,7 +38,8 @@ std::filesystem::path TypedLevelAssets() {
         for (const char* type : {"ChestRoom", "Bonus", "FortuneWheel"}) {
             level["components"][0]["miniGameType"] = type;
             std::ofstream(dir / "MiniGames" / (std::string("Test") + type + ".json")) << level.dump();
-            info["miniGameInfos"].push_back({{"levelId", id++}, {"prefabString", std::string("Test") + type}});
+            info["miniGameInfos"].push_back(
+                {{"levelId", id++}, {"prefabString", std::string("Test") + type}});
         }
         std::ofstream(dir / "MiniGamesInfo.json") << info.dump();
         return dir;

@@ -149,7 +149,8 @@ TEST_F(InputHandlerTest, JoystickDebugViewDrawsTwoScreenCirclesInDebugRuns) {
             const auto& line = lines[lines.size() - 64 + c * 32 + i];
             for (Vector3 end : {line.from, line.to}) {
                 Vector3 screen = camera->WorldToScreenPoint(end);
-                EXPECT_NEAR((Vector2(screen.x, screen.y) - circles[c].center).Magnitude(), circles[c].radius, 0.05f);
+                EXPECT_NEAR((Vector2(screen.x, screen.y) - circles[c].center).Magnitude(), circles[c].radius,
+                            0.05f);
                 EXPECT_NEAR(screen.z, camera->nearClipPlane + 0.01f, 1e-3f);
             }
         }

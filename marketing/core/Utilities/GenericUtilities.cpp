@@ -18,7 +18,11 @@ bool IsWhiteSpace(char32_t c) {
 std::pair<char32_t, size_t> CodePointAt(const std::string& s, size_t i) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
     if (length == 0 || i + length > s.size()) return {0xFFFD, 1};
     if (length == 1) return {lead, 1};
     char32_t c = lead & (0x7F >> length);
@@ -47,7 +51,8 @@ std::vector<GenericUtilities::KnownClass>& GenericUtilities::KnownClasses() {
     return classes;
 }
 
-void GenericUtilities::RememberClass(const std::string& fullName, std::type_index type, void (*throwPointer)()) {
+void GenericUtilities::RememberClass(const std::string& fullName, std::type_index type,
+                                     void (*throwPointer)()) {
     for (KnownClass& k : KnownClasses())
         if (k.fullName == fullName) {
             k = {fullName, type, throwPointer};

@@ -212,7 +212,8 @@ TEST_F(PostProcessRender, MotionBlurSmearsWhatMovesUnderAStillCamera) {
     // Around the sphere (right of the middle) the picture is smeared sideways; the red box on the
     // left, the far yellow box and the sky are the same pixels.
     EXPECT_LT(blurred.Detail(0.55f, 0.45f, 0.95f, 0.75f), 0.7 * sharp.Detail(0.55f, 0.45f, 0.95f, 0.75f));
-    for (auto [x0, y0, x1, y1] : {std::array{0.0f, 0.0f, 1.0f, 0.3f}, std::array{0.05f, 0.45f, 0.4f, 0.75f}}) {
+    for (auto [x0, y0, x1, y1] :
+         {std::array{0.0f, 0.0f, 1.0f, 0.3f}, std::array{0.05f, 0.45f, 0.4f, 0.75f}}) {
         Picture a = blurred, b = sharp;
         double diff = 0;
         for (int y = int(y0 * kH); y < int(y1 * kH); ++y)
