@@ -1,5 +1,6 @@
 // Exploded puzzle: building (instantiating and preparing) the largest shipped level, and one frame
-// of it while every piece is in flight (tweens, trails, trigger contacts, the pieces' own updates).
+// of it while every piece is in flight (tweens, trails, trigger contacts, the pieces' own updates), and
+// proving it solvable under every rule of play.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Assets.h"
@@ -13,6 +14,7 @@
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/LevelSandbox.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleSolver.h"
 #include "puzzle/PuzzleTypes.h"
 #include "utility/InputHandlerTypes.h"
 #include "utility/UtilityTypes.h"
@@ -97,5 +99,31 @@ void BM_PuzzleExplosionFrameAllPiecesFlying(benchmark::State& state) {
     state.SetLabel(name + ", " + std::to_string(flying) + " pieces flying");
 }
 BENCHMARK(BM_PuzzleExplosionFrameAllPiecesFlying)->Unit(benchmark::kMicrosecond);
+
+// Proving the largest shipped level under every rule of play and trying its 200 random tap orders,
+// as `levels check` does for each level.
+void BM_PuzzleProveLargestLevel(benchmark::State& state) {
+    Setup();
+    std::string name;
+    const nlohmann::json& tmpl = Largest(name);
+    LevelSandbox box;
+    auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(tmpl, name));
+    if (!game) {
+        state.SkipWithError("no puzzle level");
+        return;
+    }
+    box.Prepare();
+    std::vector<SolverPiece> pieces = PuzzleSolver::PiecesOf(*game->actualPuzzle);
+    size_t taps = 0;
+    for (auto _ : state) {
+        SolverResult plan = PuzzleSolver::Solve(pieces, 20000);
+        RandomOrders orders = PuzzleSolver::TryRandomOrders(pieces, 200, 21);
+        taps = plan.moves.size();
+        benchmark::DoNotOptimize(orders.sendBacks);
+    }
+    state.SetLabel(name + ", " + std::to_string(pieces.size()) + " pieces, plan of " + std::to_string(taps) +
+                   " taps");
+}
+BENCHMARK(BM_PuzzleProveLargestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

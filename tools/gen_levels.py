@@ -688,34 +688,6 @@ def tree():
     return parts
 
 
-def snowman():
-    P = Part
-    white, coal = "#F8F9FA", "#212529"
-    return [
-        P("Base", "sphere", (1.8, 1.8, 1.8), white, (0, 0.9, 0)),
-        P("Middle", "sphere", (1.3, 1.3, 1.3), white, (0, 2.3, 0), target="Base", explode=(0, 1.5, 0), group=3),
-        P("Head", "sphere", (0.9, 0.9, 0.9), white, (0, 3.25, 0), target="Middle", explode=(0, 1.3, 0), group=2),
-        P("Nose", "cone", (0.18, 0.5, 0.18), "#F77F00", (0, 3.25, -0.6), rot=(-90, 0, 0), target="Head",
-          explode=(0, 0, -0.8), group=0),
-        P("EyeL", "sphere", (0.14, 0.14, 0.14), coal, (-0.18, 3.42, -0.4), target="Head", explode=(0, 0.3, -0.8),
-          group=0),
-        P("EyeR", "sphere", (0.14, 0.14, 0.14), coal, (0.18, 3.42, -0.4), target="Head", explode=(0, 0.3, -0.8),
-          group=0),
-        P("Brim", "cylinder", (1.1, 0.06, 1.1), coal, (0, 3.65, 0), target="Head", explode=(0, 0.8, 0), group=1),
-        P("Hat", "cylinder", (0.7, 0.55, 0.7), coal, (0, 3.96, 0), target="Brim", explode=(0, 0.8, 0), group=0),
-        P("Button1", "sphere", (0.16, 0.16, 0.16), "#E63946", (0, 2.55, -0.62), target="Middle",
-          explode=(0, 0, -0.9), group=1),
-        P("Button2", "sphere", (0.16, 0.16, 0.16), "#E63946", (0, 2.25, -0.66), target="Middle",
-          explode=(0, 0, -0.9), group=1),
-        P("Button3", "sphere", (0.16, 0.16, 0.16), "#E63946", (0, 1.95, -0.6), target="Middle",
-          explode=(0, 0, -0.9), group=1),
-        P("ArmL", "cylinder", (0.08, 1.1, 0.08), "#7F5539", (-0.95, 2.55, 0), rot=(0, 0, 55), target="Middle",
-          explode=(-1.0, 0.4, 0), group=1),
-        P("ArmR", "cylinder", (0.08, 1.1, 0.08), "#7F5539", (0.95, 2.55, 0), rot=(0, 0, -55), target="Middle",
-          explode=(1.0, 0.4, 0), group=1),
-    ]
-
-
 def ship():
     P = Part
     parts = [
@@ -1386,7 +1358,6 @@ def car_view(**kw):
 
 
 def levels():
-    P = Part
     out = [
         Level("BurgerClassic", 3, burger([
             ("BottomBun", "cylinder", (2.6, 0.5, 2.6), BUN, 0.1),

@@ -160,3 +160,76 @@ TEST(PuzzleSolver, SaysWhichFlightsBlockEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base, a carrier floating above it with a child mounted on it and a grandchild on the child, and
+// a wall beside the carrier's way down.
+struct Rig {
+    std::vector<SolverPiece> pieces;
+    Rig(float childX, float grandchildX) {
+        using pw::engine::math::Vector3;
+        auto box = [](Vector3 half) {
+            pw::engine::physics::WorldShape s;
+            s.halfExtents = half;
+            return s;
+        };
+        SolverPiece base = P("Base", 1, -1, true), wall = P("Wall", 5, -1, true);
+        base.shapes = {box({1.0f, 0.1f, 1.0f})};
+        wall.defaultPose.position = {2.0f, 2.0f, 0};
+        wall.shapes = {box({0.2f, 0.2f, 0.2f})};
+        SolverPiece carrier = P("Carrier", 2, 1), child = P("Child", 3, 2),
+                    grandchild = P("Grandchild", 4, 3);
+        carrier.defaultPose.position = {0, 4.0f, 0};
+        carrier.targetLocalPose.position = {0, 0.35f, 0};
+        child.targetLocalPose.position = {childX, 0, 0};
+        grandchild.targetLocalPose.position = {grandchildX - childX, 0, 0};
+        child.defaultPose.position = {childX, 6.0f, 0};
+        grandchild.defaultPose.position = {grandchildX, 8.0f, 0};
+        carrier.shapes = child.shapes = grandchild.shapes = {box({0.2f, 0.2f, 0.2f})};
+        pieces = {base, carrier, child, grandchild, wall};
+    }
+};
+
+TEST(PuzzleModel, TapRulesAndWhoseContactsSendBack) {
+    struct Case {
+        const char* what;
+        float childX, grandchildX;
+        TapOutcome carrierMount;
+    };
+    const Case cases[] = {
+        {"nothing in the way", 0.5f, 1.0f, TapOutcome::Mounted},
+        {"the child mounted on the carrier sweeps the wall", 2.0f, 1.0f, TapOutcome::SentBack},
+        {"a grandchild rides along untested", 0.5f, 2.0f, TapOutcome::Mounted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.childX, c.grandchildX);
+        PuzzleModel model(rig.pieces);
+        std::vector<bool> mounted(5, false);
+        EXPECT_EQ(model.Tap(mounted, 3), TapOutcome::Mounted);  // grandchild onto the floating child
+        EXPECT_EQ(model.Tap(mounted, 2), TapOutcome::Mounted);  // child onto the floating carrier
+        EXPECT_EQ(model.Tap(mounted, 1), c.carrierMount);
+        if (c.carrierMount != TapOutcome::Mounted) continue;
+        EXPECT_TRUE(model.Complete(mounted));
+        // A mounted carrier's pieces are refused (they cannot snap); the stable base takes no tap.
+        EXPECT_EQ(model.Tap(mounted, 2), TapOutcome::Refused);
+        EXPECT_EQ(model.Tap(mounted, 0), TapOutcome::Ignored);
+        EXPECT_EQ(model.Tap(mounted, 1), TapOutcome::Dismounted);
+        EXPECT_NEAR(model.PoseOf(mounted, 3).position.y, 4.0f, 1e-5f);  // carried back up
+    }
+}
+
+TEST(PuzzleModel, SnappingPiecesMountOntoAMountedTarget) {
+    Rig rig(0.5f, 1.0f);
+    rig.pieces[2].canSnapEvenTargetIsSnapped = true;
+    PuzzleModel model(rig.pieces);
+    std::vector<bool> mounted(5, false);
+    EXPECT_EQ(model.Tap(mounted, 1), TapOutcome::Mounted);  // the carrier goes on first
+    EXPECT_EQ(model.Tap(mounted, 3), TapOutcome::Mounted);
+    EXPECT_EQ(model.Tap(mounted, 2), TapOutcome::Mounted);  // snaps onto the mounted carrier
+    EXPECT_NEAR(model.PoseOf(mounted, 3).position.y, 0.35f, 1e-5f);
+    EXPECT_TRUE(model.Complete(mounted));
+}
+
+}  // namespace
