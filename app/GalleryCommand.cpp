@@ -303,7 +303,7 @@ void Gallery::BuildProgress() {
     {
         ui::RectTransform* c = Card("Progress bar: timed fill, colour ramp, percent", 300);
         Panel("Track", c, {-90, 30}, {720, 70}, {0.22f, 0.20f, 0.32f, 1}, art_.track);
-        ui::Image* fill = Panel("Fill", c, {-90, 30}, {700, 50}, kGreen, nullptr);
+        ui::Image* fill = Panel("Fill", c, {-90, 30}, {700, 50}, kGreen, art_.track);
         fill->type = ui::ImageType::Filled;
         fill->fillMethod = ui::FillMethod::Horizontal;
         fill->fillAmount = 0.15f;
@@ -673,9 +673,9 @@ void Gallery::BuildButtons() {
         ui::Image* bg = Panel("Rewarded", c, {-200, -10}, {400, 120}, {0.95f, 0.45f, 0.55f, 1}, art_.pill);
         bg->gameObject().AddComponent<UIShinyEffect>();
         Place<RewardedButton>(bg->gameObject(), [](RewardedButton&) {});
-        Panel("Coin", &bg->transform(), {-130, 0}, {70, 70}, Color::white(), art_.coin)->raycastTarget =
+        Panel("Coin", &bg->transform(), {-145, 0}, {66, 66}, Color::white(), art_.coin)->raycastTarget =
             false;
-        Label(&bg->transform(), "Watch ad +50", {40, 2}, {300, 100}, 36, Color::white(),
+        Label(&bg->transform(), "Watch ad +50", {38, 2}, {290, 100}, 36, Color::white(),
               ui::TextAnchor::MiddleCenter, true);
         core::Ref<ui::Image> bgRef(bg);
         Button(c, "Enable / disable", {250, -10}, {330, 80}, kViolet, [bgRef] {
@@ -849,6 +849,9 @@ void Gallery::BuildEffects() {
         ps->startColorAlt = {0.4f, 0.7f, 1, 1};
         ps->materialRef = render::MaterialRef(std::make_shared<render::Material>("Particles"));
         ps->materialRef->blend = render::BlendMode::Alpha;
+        ps->materialRef->SetTexture("_MainTex", ui::Sprite::RoundedRect(16, 16, 3)->texture);  // paper
+        ps->aspect = 0.55f;
+        ps->rotationSpeed = 540;
         auto* fx =
             Place<UIParticleEffect>(holder->gameObject(), [](UIParticleEffect& e) { e.playDuration = 2.5f; });
         core::Ref<UIParticleEffect> fxRef(fx);
@@ -902,6 +905,7 @@ void Gallery::BuildInput() {
     {
         ui::RectTransform* c = Card("Accuracy meter (tap anywhere)", 360);
         auto* bar = Rect("Bar", c, {0, 20}, {820, 80})->gameObject().AddComponent<GradientColorImage>();
+        bar->SetSprite(art_.pill);  // rounded ends inside the rounded frame
         Panel("Frame", c, {0, 20}, {840, 100}, kInk, art_.pill)->transform().SetAsFirstSibling();
         ui::Image* pin = Panel("Pin", &bar->transform(), {}, {16, 130}, Color::white(), nullptr);
         pin->gameObject().AddComponent<UIOutline>()->SetEffectDistance({3, -3});

@@ -118,7 +118,7 @@ void AudioPlayerComponent::StartMusic() {
         return;
     }
     _musicSource->clip = clip;
-    _musicSource->loop = false;
+    _musicSource->loop = true;  // the tracks loop without a seam, so a clip of any length has music
     _musicSource->SetTime(Settings->audioPlayerMusicPrewarm);
     _musicSource->Play();
 }

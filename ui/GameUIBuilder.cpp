@@ -188,8 +188,10 @@ LoadingPanel* BuildLoading(Builder& b, Transform* canvas) {
 }
 
 RewardedBalloon* BuildBalloon(Builder& b, Transform* panelRoot) {
+    // The play area (below the HUD, above the slider and the start hint) shrunk by half the
+    // balloon's squashed size, so the balloon's centre wandering over it keeps all of it inside.
     RectTransform* area = b.Stretch("BalloonArea", panelRoot);
-    area->SetStretched(40, 320, 40, 300);
+    area->SetStretched(30 + 100, 330 + 140, 30 + 100, 230 + 140);
     RectTransform* rt = b.Rect("RewardedBalloon", area, {0, 0}, {0, 0}, {200, 200}, {180, 250});
     RectTransform* visual = b.Stretch("Visual", rt);
     ui::Image* body = b.Img(visual, GameArt::Balloon(), Color(1, 0.36f, 0.50f, 1), true);

@@ -89,16 +89,61 @@ void GradientColorImage::PopulateMesh(ui::MeshBuilder& mesh) const {
         return math::Color{c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a};
     };
     const math::Rect r = rectTransform()->rect();
+    // A bordered sprite gives the strip its shape (rounded ends): its slices are laid over the rect
+    // as a 9-slice image's are, and the band's colours run across them.
+    const auto s = sprite();
+    const bool sliced = s && s->HasBorder() && r.width > 0 && r.height > 0;
+    float l = 0, rr = 0, b = 0, t = 0;
+    math::Rect uv{0, 0, 1, 1};
+    float tw = 1, th = 1;
+    if (sliced) {
+        const float k = 100.0f / (s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f) /
+                        (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
+        l = s->border.x * k, b = s->border.y * k, rr = s->border.z * k, t = s->border.w * k;
+        const float fx = l + rr > r.width ? r.width / (l + rr) : 1,
+                    fy = b + t > r.height ? r.height / (b + t) : 1;
+        l *= fx, rr *= fx, b *= fy, t *= fy;
+        uv = s->uvRect();
+        tw = s->texture && s->texture->width > 0 ? static_cast<float>(s->texture->width) : 1;
+        th = s->texture && s->texture->height > 0 ? static_cast<float>(s->texture->height) : 1;
+        stops.push_back(l / r.width);
+        stops.push_back(1 - rr / r.width);
+        std::sort(stops.begin(), stops.end());
+        stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    }
+    // Texture coordinates of a point of the rect along each axis (the slices' mapping).
+    auto sliceUv = [](float p, float size, float lo, float hi, float uvLo, float uvHi, float borderLo,
+                      float borderHi) {
+        if (p <= lo) return uvLo + (lo > 0 ? p / lo : 0) * borderLo;
+        if (p >= size - hi) return uvHi - (hi > 0 ? (size - p) / hi : 0) * borderHi;
+        const float mid = size - lo - hi;
+        return uvLo + borderLo + (mid > 0 ? (p - lo) / mid : 0) * (uvHi - uvLo - borderLo - borderHi);
+    };
+    auto uAt = [&](float x) {
+        return sliced ? sliceUv(x, r.width, l, rr, uv.xMin(), uv.xMax(), s->border.x / tw, s->border.z / tw)
+                      : 0.5f;
+    };
+    std::vector<float> ys = {0, r.height};
+    if (sliced) ys = {0, b, r.height - t, r.height};
+    auto vAt = [&](float y) {
+        return sliced ? sliceUv(y, r.height, b, t, uv.yMin(), uv.yMax(), s->border.y / th, s->border.w / th)
+                      : 0.5f;
+    };
+    const ui::Texture* tex = sliced ? s->texture.get() : nullptr;
     for (size_t i = 0; i + 1 < stops.size(); ++i) {
         const float u0 = stops[i], u1 = stops[i + 1];
-        const float x0 = r.x + r.width * u0, x1 = r.x + r.width * u1;
-        std::vector<ui::MeshVertex> quad = {
-            {{x0, r.y}, {0.5f, 0.5f}, colorAt(u0)},
-            {{x1, r.y}, {0.5f, 0.5f}, colorAt(u1)},
-            {{x1, r.y + r.height}, {0.5f, 0.5f}, colorAt(u1)},
-            {{x0, r.y + r.height}, {0.5f, 0.5f}, colorAt(u0)},
-        };
-        mesh.AddFan(nullptr, quad);
+        const float x0 = r.width * u0, x1 = r.width * u1;
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            const float y0 = ys[j], y1 = ys[j + 1];
+            if (y1 - y0 <= 0 || x1 - x0 <= 0) continue;
+            std::vector<ui::MeshVertex> quad = {
+                {{r.x + x0, r.y + y0}, {uAt(x0), vAt(y0)}, colorAt(u0)},
+                {{r.x + x1, r.y + y0}, {uAt(x1), vAt(y0)}, colorAt(u1)},
+                {{r.x + x1, r.y + y1}, {uAt(x1), vAt(y1)}, colorAt(u1)},
+                {{r.x + x0, r.y + y1}, {uAt(x0), vAt(y1)}, colorAt(u0)},
+            };
+            mesh.AddFan(tex, quad);
+        }
     }
 }
 

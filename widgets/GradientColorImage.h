@@ -3,7 +3,8 @@
 // falling off linearly to its edges; foreColorSolidifyFactor (0..1) widens the full-strength middle.
 // The settings reach the drawing through the image's own material copy ("_BackColor", "_ForeColor",
 // "_ForeColorProperties" = (position, width, solidify, 0)), written by UpdateGradientMaterial when
-// they changed and read when the mesh is made.
+// they changed and read when the mesh is made. With a bordered sprite the strip takes the sprite's
+// 9-slice shape (a pill sprite gives it rounded ends), the colours running across the slices.
 #pragma once
 #include <memory>
 

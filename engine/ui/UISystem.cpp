@@ -252,7 +252,7 @@ std::optional<Vector2> UISystem::FindClickTarget(const std::string& name) {
         CollectNamed(&(*it)->transform(), name, found);
         for (GameObject* go : found) {
             auto* rt = dynamic_cast<RectTransform*>(&go->transform());
-            if (!rt) continue;
+            if (!rt || !CanvasGroup::BlocksRaycasts(*go)) continue;  // the pointer passes through it
             int rank = -1;
             if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsActiveAndEnabled()) {
                 if (!s->IsInteractable()) continue;

@@ -48,7 +48,8 @@ public:
     // The screen centre of the active UI object called `name` (or whose path ends with it, for
     // "Panel/Button") that a click would reach: an interactable control, or a ray-cast target
     // graphic. Objects the pointer reaches at their centre win over covered ones, upper canvases
-    // over lower. Nullopt when there is none (a non-interactable control does not count).
+    // over lower. Nullopt when there is none (a non-interactable control, or one under a canvas
+    // group that lets the pointer through, does not count).
     // Scripts' `click ui NAME` resolves through this.
     static std::optional<math::Vector2> FindClickTarget(const std::string& name);
 

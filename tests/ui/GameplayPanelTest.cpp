@@ -254,6 +254,20 @@ TEST_F(GameplayPanelTest, BalloonWandersInsideItsArea) {
         ASSERT_LE(p.y, 0.95f * area->rect().height + 0.5f);
     }
     EXPECT_GT(Vector2::Distance(start, balloon()._rectTransform->anchoredPosition()), 1.0f);
+    // Wherever it goes, all of the balloon stays on screen and below the HUD.
+    auto* pill = static_cast<ui::RectTransform*>(ui->currencyHudWidget->transform().Find("Pill"));
+    ASSERT_NE(pill, nullptr);
+    const float hudBottom = pill->ScreenRect().yMin();
+    for (float fx : {0.05f, 0.95f})
+        for (float fy : {0.05f, 0.95f}) {
+            balloon()._rectTransform->SetAnchoredPosition(
+                {fx * area->rect().width, fy * area->rect().height});
+            math::Rect r = balloon()._rectTransform->ScreenRect();
+            EXPECT_GE(r.xMin(), 0);
+            EXPECT_LE(r.xMax(), 1080);
+            EXPECT_GE(r.yMin(), 0);
+            EXPECT_LT(r.yMax() * 1.05f, hudBottom) << fx << "," << fy;
+        }
     const float sx = balloon().balloon->localScale().x, sy = balloon().balloon->localScale().y;
     EXPECT_NEAR(sx + sy, 2.0f, 0.01f) << "squashes as much as it stretches";
 }

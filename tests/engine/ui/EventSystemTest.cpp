@@ -295,6 +295,12 @@ TEST_F(EventSystemTest, ScriptTargetsResolveToInteractableNamedControls) {
     done->SetInteractable(false);
     EXPECT_FALSE(ui::UISystem::FindClickTarget("DoneButton"));
     done->SetInteractable(true);
+    // A hidden card that lets the pointer through (a group not blocking ray casts) is no target.
+    auto* group = panel->gameObject().AddComponent<ui::CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_FALSE(ui::UISystem::FindClickTarget("DoneButton"));
+    group->blocksRaycasts = true;
+    EXPECT_TRUE(ui::UISystem::FindClickTarget("DoneButton"));
     panel->gameObject().SetActive(false);
     EXPECT_FALSE(ui::UISystem::FindClickTarget("DoneButton"));
     EXPECT_FALSE(ui::UISystem::FindClickTarget("Nothing"));
