@@ -742,7 +742,7 @@ def mushroom():
           explode=(1.0, 0, -0.4), radius=0.1),
     ]
     for k, (x, z, a) in enumerate(ring(3, 0.62, 0, 200)):
-        parts.append(P("Spot%d" % (k + 1), "sphere", (0.32, 0.32, 0.32), "#FFFFFF", (x, 2.3, z), target="Cap",
+        parts.append(P("Spot%d" % (k + 1), "sphere", (0.32, 0.32, 0.32), "#FFFFFF", (x, 2.4, z), target="Cap",
                        explode=(x * 0.9, 0.7, z * 0.9)))
     return parts
 
