@@ -1,7 +1,9 @@
-// Exploded puzzle: building (instantiating and preparing) the largest shipped level, and one frame
-// of it while every piece is in flight (tweens, trails, trigger contacts, the pieces' own updates), and
-// proving it solvable under every rule of play.
+// Exploded puzzle: building (instantiating and preparing) the largest shipped level, a frame of it
+// with its pieces in flight, and proving it solvable under every rule of play; building and a frame
+// of generated levels of 10, 100 and 1000 pieces, to show how the costs grow with the number of pieces.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
@@ -12,6 +14,7 @@
 #include "game/GameTypes.h"
 #include "game/MiniGamesInfo.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
+#include "puzzle/GeneratedLevel.h"
 #include "puzzle/LevelSandbox.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSolver.h"
@@ -77,26 +80,69 @@ void BM_PuzzleBuildLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PuzzleBuildLargestLevel)->Unit(benchmark::kMillisecond);
 
+// Every movable piece is sent on a `seconds` flight, alternately to its exploded place and back
+// onto its target. Returns how many pieces fly.
+int LaunchFlights(MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game, bool toDefault, float seconds) {
+    int flying = 0;
+    for (auto& p : game.actualPuzzle->puzzlePieces)
+        if (p && p->IsInitialized() && !p->isStable) {
+            if (toDefault) p->OpenningToDefault(seconds);
+            else p->ClosingToTarget(seconds);
+            ++flying;
+        }
+    return flying;
+}
+
+int InFlight(MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game) {
+    int n = 0;
+    for (auto& p : game.actualPuzzle->puzzlePieces)
+        if (p && p->_pieceMovementSequence.IsPlaying()) ++n;
+    return n;
+}
+
+// Frames of a level whose movable pieces are always in flight: flights of 0.5 s out and back are
+// relaunched (outside the timing) as they land. Reports the pieces in flight, sampled every frame.
+void StepWithPiecesFlying(benchmark::State& state, LevelSandbox& box,
+                          MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game) {
+    constexpr int kFlightFrames = 30;
+    box.Prepare();
+    box.Start();
+    // The level's own explosion first: the pieces accept taps once it is over.
+    for (int i = 0; i < 600 && !MiniGame::TestMiniGame::ExplodedPuzzleMiniGame::CanClick; ++i) box.Step();
+    bool toDefault = true;
+    LaunchFlights(game, toDefault, kFlightFrames / 60.0f);
+    box.Step(2);
+    int frame = 2;
+    double flyingSum = 0;
+    for (auto _ : state) {
+        box.Step();
+        if (++frame == kFlightFrames - 1) {
+            state.PauseTiming();
+            box.Step();
+            toDefault = !toDefault;
+            LaunchFlights(game, toDefault, kFlightFrames / 60.0f);
+            frame = 0;
+            state.ResumeTiming();
+        }
+        flyingSum += InFlight(game);
+    }
+    state.counters["pieces_in_flight"] = flyingSum / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+// A frame of the largest shipped level while its pieces fly (tweens, trails, trigger contacts, the
+// pieces' own updates).
 void BM_PuzzleExplosionFrameAllPiecesFlying(benchmark::State& state) {
     Setup();
     std::string name;
     const nlohmann::json& tmpl = Largest(name);
     LevelSandbox box;
     auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(tmpl, name));
-    box.Prepare();
-    box.Start();
-    box.Step(3);
-    // Every movable piece heads for its exploded place on a flight that outlasts the benchmark.
-    int flying = 0;
-    for (auto& p : game->actualPuzzle->puzzlePieces)
-        if (p && !p->isStable) {
-            p->OpenningToDefault(1e6f);
-            ++flying;
-        }
-    game->actualPuzzle->ActivatePieces();
-    box.Step(30);
-    for (auto _ : state) box.Step();
-    state.SetLabel(name + ", " + std::to_string(flying) + " pieces flying");
+    if (!game) {
+        state.SkipWithError("the largest level did not build");
+        return;
+    }
+    StepWithPiecesFlying(state, box, *game);
+    state.SetLabel(name + ", " + std::to_string(game->actualPuzzle->puzzlePieces.size()) + " pieces");
 }
 BENCHMARK(BM_PuzzleExplosionFrameAllPiecesFlying)->Unit(benchmark::kMicrosecond);
 
@@ -125,5 +171,41 @@ void BM_PuzzleProveLargestLevel(benchmark::State& state) {
                    " taps");
 }
 BENCHMARK(BM_PuzzleProveLargestLevel)->Unit(benchmark::kMillisecond);
+
+// Building a generated level of N pieces as the game builds one: its template text parsed,
+// instantiated and prepared.
+void BM_LevelBuildScaling(benchmark::State& state) {
+    Setup();
+    const std::string text = GeneratedLevel::Template(static_cast<int>(state.range(0))).dump();
+    LevelSandbox box;
+    int pieces = 0;
+    for (auto _ : state) {
+        BaseMiniGame* level = box.Build(nlohmann::json::parse(text), "Generated");
+        box.Prepare();
+        auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(level);
+        pieces = game ? static_cast<int>(game->actualPuzzle->puzzlePieces.size()) : 0;
+        state.PauseTiming();
+        box.scene().DestroyImmediate(&level->gameObject());
+        state.ResumeTiming();
+    }
+    if (box.buildErrors() > 0) state.SkipWithError("the generated level has errors");
+    state.counters["pieces"] = pieces;
+    state.counters["template_kb"] = static_cast<double>(text.size()) / 1024.0;
+}
+BENCHMARK(BM_LevelBuildScaling)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A frame of a generated level of N pieces, every movable piece in flight.
+void BM_LevelStepScaling(benchmark::State& state) {
+    Setup();
+    LevelSandbox box;
+    auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(
+        box.Build(GeneratedLevel::Template(static_cast<int>(state.range(0))), "Generated"));
+    if (!game || box.buildErrors() > 0) {
+        state.SkipWithError("the generated level did not build cleanly");
+        return;
+    }
+    StepWithPiecesFlying(state, box, *game);
+}
+BENCHMARK(BM_LevelStepScaling)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

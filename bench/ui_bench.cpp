@@ -1,5 +1,6 @@
-// UI toolkit: layout and ray cast of a 300-element UI tree (the per-frame work of the event system),
-// and building the frame's draw list for it.
+// UI toolkit on a 300-element tree: the layout pass after one element moved and after a screen
+// change (everything), each with the event system's ray cast; the frame's draw list; and the name
+// look-up that scripts and the autoplayer use.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
@@ -63,7 +64,19 @@ struct UITree {
     ~UITree() { scene.DestroyAll(); }
 };
 
-// A frame of the event system: one panel moved (an animation), layout, a ray cast at the pointer.
+// One element moved (as an animation moves it), then the layout pass: only what changed is laid out.
+void BM_UIRelayoutOneMoved(benchmark::State& state) {
+    UITree tree;
+    int frame = 0;
+    for (auto _ : state) {
+        tree.panels[5]->SetAnchoredPosition({(frame++ & 1) ? 4.0f : 0.0f, 450});
+        ui::UISystem::UpdateLayout(1080, 1920);
+        benchmark::DoNotOptimize(tree.panels[5]->localPosition());
+    }
+}
+BENCHMARK(BM_UIRelayoutOneMoved)->Unit(benchmark::kMicrosecond);
+
+// A frame of the event system with one panel moving: layout, then a ray cast at the pointer.
 void BM_UILayoutAndRaycast300(benchmark::State& state) {
     UITree tree;
     std::vector<ui::RaycastResult> hits;
@@ -78,7 +91,7 @@ void BM_UILayoutAndRaycast300(benchmark::State& state) {
 }
 BENCHMARK(BM_UILayoutAndRaycast300)->Unit(benchmark::kMicrosecond);
 
-// After a screen change every rect is laid out again.
+// After a screen change every rect is laid out again, then the ray cast.
 void BM_UIFullRelayoutAndRaycast300(benchmark::State& state) {
     UITree tree;
     std::vector<ui::RaycastResult> hits;
@@ -91,6 +104,18 @@ void BM_UIFullRelayoutAndRaycast300(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UIFullRelayoutAndRaycast300)->Unit(benchmark::kMicrosecond);
+
+// `click ui NAME`: the centre of a named button that a click would reach.
+void BM_UIFindClickTarget300(benchmark::State& state) {
+    UITree tree;
+    bool found = false;
+    for (auto _ : state) {
+        found = ui::UISystem::FindClickTarget("Panel7/Item3").has_value();
+        benchmark::DoNotOptimize(found);
+    }
+    if (!found) state.SkipWithError("no click target");
+}
+BENCHMARK(BM_UIFindClickTarget300)->Unit(benchmark::kMicrosecond);
 
 void BM_UIDrawList300(benchmark::State& state) {
     UITree tree;

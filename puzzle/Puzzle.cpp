@@ -1,6 +1,7 @@
 #include "puzzle/Puzzle.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,11 +37,14 @@ void Puzzle::GetPuzzlePieces() {
 }
 
 void Puzzle::FindWantedPieces() {
+    std::unordered_map<int, std::vector<PuzzlePiece*>> byTarget;  // target id -> pieces, in list order
+    for (auto& q : puzzlePieces)
+        if (q) byTarget[q->targetPuzzlePieceID].push_back(q.get());
     for (auto& p : puzzlePieces) {
         if (!p) continue;
         p->wantedPuzzlePieces.clear();
-        for (auto& q : puzzlePieces)
-            if (q && p->pieceID == q->targetPuzzlePieceID) p->wantedPuzzlePieces.push_back(q);
+        if (auto it = byTarget.find(p->pieceID); it != byTarget.end())
+            p->wantedPuzzlePieces.assign(it->second.begin(), it->second.end());
     }
 }
 
@@ -65,27 +69,58 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
     initialRotation = transform().localEulerAngles();
     _referencePuzzle = referencePuzzle;
     _levelEndStarted = false;
-    if (referencePuzzle)
+    // Where ids repeat, the last piece with the id counts (as a search from the front that keeps
+    // going would find).
+    auto lastById = [](const std::vector<Ref<PuzzlePiece>>& list) {
+        std::unordered_map<int, PuzzlePiece*> byId;
+        for (auto& p : list)
+            if (p) byId[p->pieceID] = p.get();
+        return byId;
+    };
+    if (referencePuzzle) {
+        const auto reference = lastById(referencePuzzle->puzzlePieces);
         for (auto& p : puzzlePieces)
-            for (auto& r : referencePuzzle->puzzlePieces)
-                if (p && r && r->pieceID == p->pieceID)
-                    p->SetTargetLocalPoisition(r->transform().localPosition(),
-                                               r->transform().localEulerAngles());
+            if (p)
+                if (auto it = reference.find(p->pieceID); it != reference.end())
+                    p->SetTargetLocalPoisition(it->second->transform().localPosition(),
+                                               it->second->transform().localEulerAngles());
+    }
 
     // The flag counts only what is mounted now, whatever the level file says.
     for (auto& p : puzzlePieces)
         if (p) p->isAllWantedPiecesMounted = p->wantedPuzzlePieces.empty();
 
+    const auto byId = lastById(puzzlePieces);
+    std::unordered_map<const PuzzlePiece*, size_t> indexOf;
+    for (size_t i = puzzlePieces.size(); i-- > 0;)
+        if (puzzlePieces[i]) indexOf[puzzlePieces[i].get()] = i;  // the first place of a piece listed twice
     std::vector<PuzzlePiece*> target(puzzlePieces.size(), nullptr);
     for (size_t i = 0; i < puzzlePieces.size(); ++i)
-        for (auto& t : puzzlePieces)
-            if (puzzlePieces[i] && t && puzzlePieces[i]->targetPuzzlePieceID == t->pieceID)
-                target[i] = t.get();
-    auto indexOf = [&](PuzzlePiece* p) {
-        for (size_t i = 0; i < puzzlePieces.size(); ++i)
-            if (puzzlePieces[i].get() == p) return static_cast<int>(i);
-        return -1;
+        if (puzzlePieces[i])
+            if (auto it = byId.find(puzzlePieces[i]->targetPuzzlePieceID); it != byId.end()) target[i] = it->second;
+    // A movable piece whose chain of targets (through movable pieces) comes back to it would be
+    // parented under itself. Each chain is walked once: 1 on the walk under way, 2 when settled.
+    std::vector<uint8_t> seen(puzzlePieces.size(), 0), inCycle(puzzlePieces.size(), 0);
+    auto next = [&](size_t j) -> long {
+        PuzzlePiece* t = target[j];
+        if (!t || t->isStable) return -1;
+        auto it = indexOf.find(t);
+        return it == indexOf.end() ? -1 : static_cast<long>(it->second);
     };
+    std::vector<size_t> walk;
+    for (size_t i = 0; i < puzzlePieces.size(); ++i) {
+        walk.clear();
+        long j = static_cast<long>(i);
+        while (j >= 0 && seen[static_cast<size_t>(j)] == 0) {
+            seen[static_cast<size_t>(j)] = 1;
+            walk.push_back(static_cast<size_t>(j));
+            j = next(static_cast<size_t>(j));
+        }
+        if (j >= 0 && seen[static_cast<size_t>(j)] == 1)  // came back onto this walk: a cycle from j on
+            for (auto k = std::find(walk.begin(), walk.end(), static_cast<size_t>(j)); k != walk.end(); ++k)
+                inCycle[*k] = 1;
+        for (size_t k : walk) seen[k] = 2;
+    }
     for (size_t i = 0; i < puzzlePieces.size(); ++i) {
         PuzzlePiece* p = puzzlePieces[i].get();
         if (!p) continue;
@@ -93,22 +128,7 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
             if (p->isStable) p->pieceState = PieceState::Stable;
             continue;
         }
-        // A movable piece whose chain of targets comes back to it would be parented under itself.
-        bool cycle = false;
-        if (!p->isStable) {
-            int j = static_cast<int>(i);
-            for (size_t steps = 0; steps <= puzzlePieces.size(); ++steps) {
-                PuzzlePiece* t = target[j];
-                if (!t || t->isStable) break;
-                if (t == p) {
-                    cycle = true;
-                    break;
-                }
-                j = indexOf(t);
-                if (j < 0) break;
-            }
-        }
-        if (cycle) {
+        if (!p->isStable && inCycle[i]) {
             Log::Error("Puzzle piece '" + p->gameObject().Name() +
                        "' targets itself through its chain of targets; " + "it stays where it is.");
             continue;

@@ -49,14 +49,15 @@ Color WithAlpha(Color c, float a) {
     return Color(c.r, c.g, c.b, c.a * a);
 }
 
-// Paints a w x h texture; `shade(x, y)` gets pixel centres with y up and returns the colour.
+// A w x h sprite; `shade(x, y)` gets pixel centres with y up and returns the colour. The pixels are
+// painted the first time a renderer (or a reader of the pixels) needs them.
 template <typename Shade>
 SpritePtr Paint(const std::string& name, int w, int h, const Shade& shade,
                 pw::engine::math::Vector4 border = {}) {
-    auto tex = std::make_shared<Texture>(w, h, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) tex->SetPixel(x, y, shade(x + 0.5f, y + 0.5f));
-    tex->MarkChanged();
+    auto tex = Texture::Deferred(w, h, name, [shade](Texture& t) {
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) t.SetPixel(x, y, shade(x + 0.5f, y + 0.5f));
+    });
     return Sprite::Create(tex, border, name);
 }
 

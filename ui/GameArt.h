@@ -1,6 +1,7 @@
 // The game UI's procedural artwork, drawn on the CPU so the screens look finished without image
 // files: a gold coin, a gear, a balloon, happy and sad faces, a play triangle, a check mark, a
-// vertical gradient and a soft shadow. Sprites are made once and cached; shapes drawn in white
+// vertical gradient and a soft shadow. Sprites are made once and cached, and their pixels are
+// painted only when a renderer first draws them (a headless run paints none); shapes drawn in white
 // take the colour of the image that shows them, the others carry their own colours.
 #pragma once
 #include <memory>

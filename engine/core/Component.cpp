@@ -24,6 +24,10 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::Update() { gameObject_->scene().SkipPass(this, Scene::kSkipUpdate); }
+
+void Component::PostUpdate() { gameObject_->scene().SkipPass(this, Scene::kSkipPostUpdate); }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -42,8 +42,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void Update() {}
-    virtual void PostUpdate() {}
+    // The base versions do nothing; the first call tells the scene that this type has none of its
+    // own, so the per-frame passes skip it from then on.
+    virtual void Update();
+    virtual void PostUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerContact(physics::Collider& other) { (void)other; }
@@ -61,6 +63,7 @@ private:
     bool started_ = false;    // OnStart called
     bool destroyed_ = false;  // OnDestroy called
     int updateSlot_ = -1;     // index in the scene's update list
+    uint8_t passSkips_ = 0;   // Scene::kSkip... bits: per-frame calls this type does not override
     uint64_t sequence_ = 0;   // creation order, for stable sorting
 };
 

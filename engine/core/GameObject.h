@@ -17,7 +17,12 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const override { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ++renameCount_;
+    }
+    // Grows with every SetName: lets look-ups by name know when to index again.
+    static uint64_t RenameCount() { return renameCount_; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
     const std::string& tag() const { return tag_; }
@@ -92,6 +97,7 @@ private:
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t renameCount_ = 0;
 };
 
 }  // namespace pw::engine::core

@@ -100,6 +100,7 @@ void Scene::Enable(Component* c) {
     c->live_ = true;
     c->updateSlot_ = static_cast<int>(updates_.size());
     updates_.push_back(c);
+    skips_.push_back(c->passSkips_);
     unsorted_ = true;
     if (!c->started_) pendingStart_.emplace_back(c);
     c->OnEnable();
@@ -108,28 +109,53 @@ void Scene::Enable(Component* c) {
 void Scene::Disable(Component* c) {
     c->live_ = false;
     routines_.StopOwnedBy(c);
-    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) && updates_[c->updateSlot_] == c)
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) && updates_[c->updateSlot_] == c) {
         updates_[c->updateSlot_] = nullptr;
+        skips_[static_cast<size_t>(c->updateSlot_)] = kHole;
+    }
     c->updateSlot_ = -1;
     holes_ = true;
     c->OnDisable();
 }
 
+// Holes are squeezed out and the components added since the last pass are sorted and merged in,
+// so a pass after a few enables costs a merge, not a full sort.
 void Scene::PrepareUpdateList() {
     if (walking_ > 0) return;
     if (holes_) {
-        std::erase(updates_, nullptr);
+        size_t kept = 0, keptSorted = 0;
+        for (size_t i = 0; i < updates_.size(); ++i)
+            if (updates_[i]) {
+                if (i < sortedCount_) ++keptSorted;
+                updates_[kept++] = updates_[i];
+            }
+        updates_.resize(kept);
+        sortedCount_ = keptSorted;
         holes_ = false;
         unsorted_ = true;
     }
     if (unsorted_) {
-        std::stable_sort(updates_.begin(), updates_.end(), [](const Component* a, const Component* b) {
+        auto before = [](const Component* a, const Component* b) {
             int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
             return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-        });
-        for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateSlot_ = static_cast<int>(i);
+        };
+        const auto mid = updates_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+        std::stable_sort(mid, updates_.end(), before);
+        std::inplace_merge(updates_.begin(), mid, updates_.end(), before);
+        skips_.resize(updates_.size());
+        for (size_t i = 0; i < updates_.size(); ++i) {
+            updates_[i]->updateSlot_ = static_cast<int>(i);
+            skips_[i] = updates_[i]->passSkips_;
+        }
+        sortedCount_ = updates_.size();
         unsorted_ = false;
     }
+}
+
+void Scene::SkipPass(Component* c, uint8_t pass) {
+    c->passSkips_ |= pass;
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() && updates_[c->updateSlot_] == c)
+        skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
 }
 
 void Scene::RunStarts() {
@@ -150,11 +176,12 @@ void Scene::RunStarts() {
 }
 
 template <class F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(F&& f, uint8_t skip) {
     PrepareUpdateList();
     ++walking_;
     size_t count = updates_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (skips_[i] & (skip | kHole)) continue;
         Component* c = updates_[i];
         if (c && c->live_ && c->started_) f(c);
     }
@@ -162,11 +189,11 @@ void Scene::ForEachLive(F&& f) {
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachLive([](Component* c) { c->Update(); }, kSkipUpdate);
 }
 
 void Scene::RunPostUpdate() {
-    ForEachLive([](Component* c) { c->PostUpdate(); });
+    ForEachLive([](Component* c) { c->PostUpdate(); }, kSkipPostUpdate);
 }
 
 void Scene::NotifyPause(bool paused) {

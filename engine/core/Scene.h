@@ -66,7 +66,13 @@ public:
     // The live components in update order (for services that walk them, such as physics contacts).
     int LiveComponentCount() const;
 
+    // Per-frame calls a component type leaves to the base (Component::Update and PostUpdate report
+    // themselves on their first call), so the passes step over it without touching it.
+    static constexpr uint8_t kSkipUpdate = 1, kSkipPostUpdate = 2;
+    void SkipPass(Component* c, uint8_t pass);
+
 private:
+    static constexpr uint8_t kHole = 0x80;  // a skips_ entry whose component left
     friend class GameObject;
     friend class Transform;
     friend class Component;
@@ -83,11 +89,13 @@ private:
     void DestroyComponentNow(Component* c);
     void PrepareUpdateList();
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(F&& f, uint8_t skip = 0);
 
     std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> updates_;            // live components; null where one left
+    std::vector<uint8_t> skips_;                 // per updates_ entry: kSkip... bits, kHole where one left
+    size_t sortedCount_ = 0;                     // updates_ is in order up to here; later ones were added
     std::vector<Ref<Component>> pendingStart_;   // enabled, not yet started
     std::vector<Ref<Object>> destroyQueue_;
     RoutineScheduler routines_;

@@ -8,10 +8,14 @@
 
 namespace pw::engine::core {
 
+// A clean transform has clean ancestors (LocalToWorld computes the parent first), so below a
+// transform that is dirty already every descendant is dirty too and the walk stops there.
 void Transform::MarkDirty() {
     ++changeEpoch_;
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    if (!dirty_) {
+        dirty_ = true;
+        for (Transform* c : children_) c->MarkDirty();
+    }
     OnTransformChanged();
 }
 
@@ -85,9 +89,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     Scene& scene = gameObject().scene();
-    if (parent_)
-        std::erase(parent_->children_, this);
-    else
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+    } else
         scene.RemoveRoot(&gameObject());
     parent_ = newParent;
     if (parent_)

@@ -1,5 +1,6 @@
 #include "engine/json/JsonFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,17 +84,22 @@ bool Integer(const json& v, void* target, ReadContext& ctx) {
 
 }  // namespace
 
-bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx) {
+bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
     if (!value.is_object()) {
         ctx.Error("expected an object for " + type.name + ", got " + value.dump());
         return false;
     }
-    std::string outer = ctx.location;
+    // The location grows by the field's name and shrinks back: no string is made per field.
+    const size_t outer = ctx.location.size();
     bool ok = true;
     for (auto it = value.begin(); it != value.end(); ++it) {
+        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
         if (it.key() == "type" && !type.FindField("type")) continue;  // a type tag, unless it is a field
         const core::FieldInfo* f = type.FindField(it.key());
-        ctx.location = outer.empty() ? it.key() : outer + "." + it.key();
+        ctx.location.resize(outer);
+        if (outer > 0) ctx.location += '.';
+        ctx.location += it.key();
         if (!f) {
             ctx.Error("unknown field '" + it.key() + "' of " + type.name);
             ok = false;
@@ -102,7 +108,7 @@ bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadConte
         if (f->isConst) continue;
         ok = ReadValue(*f->type, f->Of(target), it.value(), ctx) && ok;
     }
-    ctx.location = outer;
+    ctx.location.resize(outer);
     return ok;
 }
 
@@ -221,12 +227,15 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
             if (!v.is_array()) { ctx.Error("expected an array, got " + v.dump()); return false; }
             type.listResize(target, v.size());
             bool ok = true;
-            std::string outer = ctx.location;
+            const size_t outer = ctx.location.size();
             for (size_t i = 0; i < v.size(); ++i) {
-                ctx.location = outer + "[" + std::to_string(i) + "]";
+                ctx.location.resize(outer);
+                ctx.location += '[';
+                ctx.location += std::to_string(i);
+                ctx.location += ']';
                 ok = ReadValue(*type.element, type.listAt(target, i), v[i], ctx) && ok;
             }
-            ctx.location = outer;
+            ctx.location.resize(outer);
             return ok;
         }
         case Kind::Map: {

@@ -3,7 +3,9 @@
 // enums a name or a number; object references are paths resolved by the caller (see ReadContext).
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,8 +35,10 @@ struct ReadContext {
 // Reads `value` into the object at `target` of type `type`. Records read their fields by name;
 // unknown names are errors. Returns false when the value does not fit (reported).
 bool ReadValue(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
-// Reads the members of `value` (an object) into the record's fields.
-bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);
+// Reads the members of `value` (an object) into the record's fields, leaving out the keys in `skip`
+// (ones the caller has read itself) and a "type" tag that is no field of the record.
+bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx,
+                std::initializer_list<std::string_view> skip = {});
 // Reads a record field by field, into nested records too: a field whose value does not fit keeps the
 // value it had (the reader's error line names it). Returns the number of fields kept that way.
 int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& value, ReadContext& ctx);

@@ -1,5 +1,7 @@
 #include "engine/json/Templates.h"
 
+#include <unordered_map>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Types.h"
@@ -47,7 +49,19 @@ void ReadPose(Transform& t, const json& node, ReadContext& ctx) {
     t.SetLocalScale(scale);
 }
 
-GameObject* Build(Scene& scene, const json& node, Transform* parent, ReadContext& ctx, const std::string& path) {
+// What one instantiation builds up: the objects by their path below the template's root ("" is the
+// root, "Car/Body" a grandchild; the first of equal siblings wins, as Transform::Find would).
+struct BuildState {
+    ReadContext ctx;
+    std::unordered_map<std::string, Transform*> byPath;
+};
+
+// `path` names the node in messages (the root's name first); `below` is its path under the root.
+// A node is in the path map when Transform::Find would reach it: its parent is, and no earlier
+// sibling has its name.
+GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState& state, const std::string& path,
+                  const std::string& below, bool reachable, bool forceInactive) {
+    ReadContext& ctx = state.ctx;
     if (!node.is_object()) {
         ctx.location = path;
         ctx.Error("an object node must be a JSON object");
@@ -60,7 +74,9 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, ReadContext
     const TypeDesc* tt = TransformType(node);
     if (tt && tt->createComponent) transform.reset(static_cast<Transform*>(tt->createComponent().release()));
     GameObject* go = scene.CreateGameObject(name, parent, std::move(transform));
-    if (const json* a = Member(node, "active"); a && a->is_boolean()) go->SetActive(a->get<bool>());
+    reachable = reachable && state.byPath.emplace(below, &go->transform()).second;
+    if (forceInactive) go->SetActive(false);
+    else if (const json* a = Member(node, "active"); a && a->is_boolean()) go->SetActive(a->get<bool>());
     if (const json* l = Member(node, "layer"); l && l->is_number_integer()) go->SetLayer(l->get<int>());
     if (const json* t = Member(node, "tag"); t && t->is_string()) go->SetTag(t->get<std::string>());
     ReadPose(go->transform(), node, ctx);
@@ -91,34 +107,45 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, ReadContext
                 }
                 if (!comp) continue;
                 if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) comp->SetEnabled(e->get<bool>());
-                json fields = c;
-                fields.erase(typeKey);
-                fields.erase("enabled");
                 ctx.location = here + " (" + typeName + ")";
-                ReadRecord(*d, comp, fields, ctx);
+                ReadRecord(*d, comp, c, ctx, {typeKey, "enabled"});
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
             }
     }
     if (const json* kids = Member(node, "children")) {
         if (!kids->is_array()) ctx.Error("\"children\" must be an array");
         else
-            for (const json& k : *kids) Build(scene, k, &go->transform(), ctx, here);
+            for (const json& k : *kids) {
+                const std::string kidName = k.is_object() && k.contains("name") && k["name"].is_string()
+                                                ? k["name"].get<std::string>()
+                                                : "GameObject";
+                Build(scene, k, &go->transform(), state, here, below.empty() ? kidName : below + "/" + kidName,
+                      reachable, false);
+            }
     }
     return go;
 }
 
-void ResolveRefs(GameObject* root, ReadContext& ctx) {
+// A reference path from the template's root: "" or "." is the root; a path may also start with the
+// root's own name. Objects the template built are found through the path map; anything else (an
+// object a component made while loading) through the tree.
+Transform* FindRef(GameObject* root, const BuildState& state, const std::string& p) {
+    if (p.empty() || p == ".") return &root->transform();
+    if (auto it = state.byPath.find(p); it != state.byPath.end()) return it->second;
+    if (Transform* t = root->transform().Find(p)) return t;
+    const size_t slash = p.find('/');
+    if (p.compare(0, slash, root->Name()) != 0) return nullptr;
+    if (slash == std::string::npos) return &root->transform();
+    const std::string rest = p.substr(slash + 1);
+    if (auto it = state.byPath.find(rest); it != state.byPath.end()) return it->second;
+    return root->transform().Find(rest);
+}
+
+void ResolveRefs(GameObject* root, BuildState& state) {
+    ReadContext& ctx = state.ctx;
     for (auto& r : ctx.refs) {
         ctx.location = r.location;
-        std::string p = r.path;
-        Transform* t = nullptr;
-        if (p.empty() || p == ".") t = &root->transform();
-        else {
-            t = root->transform().Find(p);
-            size_t slash = p.find('/');
-            if (!t && p.substr(0, slash) == root->Name())
-                t = slash == std::string::npos ? &root->transform() : root->transform().Find(p.substr(slash + 1));
-        }
+        Transform* t = FindRef(root, state, r.path);
         if (!t) {
             ctx.Error("broken path '" + r.path + "'");
             continue;
@@ -132,19 +159,17 @@ void ResolveRefs(GameObject* root, ReadContext& ctx) {
 }  // namespace
 
 InstantiateResult Templates::Instantiate(Scene& scene, const json& tmpl, const std::string& file, Transform* parent) {
-    ReadContext ctx;
-    ctx.file = file;
+    BuildState state;
+    state.ctx.file = file;
     bool authoredActive = !(tmpl.is_object() && tmpl.contains("active") && tmpl["active"].is_boolean()) ||
                           tmpl["active"].get<bool>();
-    // Build under an inactive holder state: the root stays inactive until every field and
-    // reference is set, then the whole tree wakes up in execution order.
-    json rootNode = tmpl;
-    if (rootNode.is_object()) rootNode["active"] = false;
-    GameObject* root = Build(scene, rootNode, parent, ctx, "");
-    if (!root) return {nullptr, ctx.errors};
-    ResolveRefs(root, ctx);
+    // The root stays inactive until every field and reference is set, then the whole tree wakes up
+    // in execution order.
+    GameObject* root = Build(scene, tmpl, parent, state, "", "", true, true);
+    if (!root) return {nullptr, state.ctx.errors};
+    ResolveRefs(root, state);
     root->SetActive(authoredActive);
-    return {root, ctx.errors};
+    return {root, state.ctx.errors};
 }
 
 InstantiateResult Templates::Instantiate(Scene& scene, const std::string& path, Transform* parent) {

@@ -147,8 +147,9 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
-Bounds Collider::bounds() const {
-    WorldShape s = worldShape();
+Bounds Collider::bounds() const { return BoundsOf(worldShape()); }
+
+Bounds BoundsOf(const WorldShape& s) {
     if (s.sphere) return Bounds::FromCenterExtents(s.center, Vector3(s.radius, s.radius, s.radius));
     Vector3 e = Abs(s.axes[0] * s.halfExtents.x) + Abs(s.axes[1] * s.halfExtents.y) +
                 Abs(s.axes[2] * s.halfExtents.z);

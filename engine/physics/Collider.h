@@ -67,6 +67,8 @@ public:
 
 // Exact tests on world shapes (boxes by separating axes); shared by the world and the benchmarks.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+// World axis-aligned bounds of a world shape.
+math::Bounds BoundsOf(const WorldShape& s);
 // Distance along the ray to the shape's surface, when it hits from outside within maxDistance.
 bool RayShape(const math::Ray& ray, const WorldShape& s, float maxDistance, float& distance,
               math::Vector3& normal);

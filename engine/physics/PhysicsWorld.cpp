@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,12 +19,13 @@ void PhysicsWorld::Step(core::Phase phase) {
 }
 
 void PhysicsWorld::Add(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    if (index_.count(c)) return;
     Entry e;
     e.collider = c;
     e.id = c->InstanceId();
     e.sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
     if (!e.sphere && !dynamic_cast<BoxCollider*>(c)) return;  // a shape this world does not know
+    index_[c] = entries_.size();
     colliders_.push_back(c);
     entries_.push_back(e);
     entries_.back().transform = &c->transform();
@@ -31,27 +33,44 @@ void PhysicsWorld::Add(Collider* c) {
     treeStale_ = true;
 }
 
+// The last entry takes the removed one's place.
 void PhysicsWorld::Remove(Collider* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it == colliders_.end()) return;
-    size_t i = static_cast<size_t>(it - colliders_.begin());
-    colliders_.erase(it);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    auto it = index_.find(c);
+    if (it == index_.end()) return;
+    const size_t i = it->second, last = entries_.size() - 1;
+    index_.erase(it);
+    if (i != last) {
+        entries_[i] = entries_[last];
+        colliders_[i] = colliders_[last];
+        index_[colliders_[i]] = i;
+    }
+    entries_.pop_back();
+    colliders_.pop_back();
     treeStale_ = true;
 }
+
+namespace {
+float Area(const Vector3& mn, const Vector3& mx) {
+    const Vector3 d = mx - mn;
+    return 2 * (d.x * d.y + d.y * d.z + d.z * d.x);
+}
+}  // namespace
 
 void PhysicsWorld::SyncTransforms() const {
     bool moved = false;
     for (size_t i = 0; i < entries_.size(); ++i) moved |= Refresh(i);
-    if (treeStale_) {
-        nodes_.clear();
-        order_.resize(entries_.size());
-        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        if (!entries_.empty()) Build(0, static_cast<uint32_t>(entries_.size()));
-        treeStale_ = false;
-    } else if (moved) {
-        Refit();
-    }
+    if (!treeStale_ && moved) Refit();
+    if (treeStale_) Rebuild();
+}
+
+void PhysicsWorld::Rebuild() const {
+    nodes_.clear();
+    order_.resize(entries_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    if (!entries_.empty()) Build(0, static_cast<uint32_t>(entries_.size()));
+    builtArea_ = 0;
+    for (const Node& n : nodes_) builtArea_ += Area(n.min, n.max);
+    treeStale_ = false;
 }
 
 int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
@@ -69,7 +88,7 @@ int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
     }
     nodes_[static_cast<size_t>(index)].min = mn;
     nodes_[static_cast<size_t>(index)].max = mx;
-    if (count <= 2) {
+    if (count == 1) {
         nodes_[static_cast<size_t>(index)].first = first;
         nodes_[static_cast<size_t>(index)].count = count;
         return index;
@@ -88,8 +107,11 @@ int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
     return index;
 }
 
-// Children always come after their parent, so a backward pass sees children first.
+// Children always come after their parent, so a backward pass sees children first. Shapes that
+// moved far apart from where the tree grouped them swell its nodes: past twice the area it was
+// built with, it is built afresh.
 void PhysicsWorld::Refit() const {
+    float area = 0;
     for (size_t n = nodes_.size(); n-- > 0;) {
         Node& node = nodes_[n];
         if (node.left < 0) {
@@ -105,7 +127,9 @@ void PhysicsWorld::Refit() const {
             node.min = Vector3::Min(l.min, r.min);
             node.max = Vector3::Max(l.max, r.max);
         }
+        area += Area(node.min, node.max);
     }
+    if (area > 2 * builtArea_ + 1e-6f) treeStale_ = true;
 }
 
 bool PhysicsWorld::SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& o, const Vector3& inv,
@@ -146,7 +170,7 @@ bool PhysicsWorld::Refresh(size_t i) const {
     e.size = size;
     e.radius = radius;
     e.shape = e.collider->worldShape();
-    math::Bounds b = e.collider->bounds();
+    const math::Bounds b = BoundsOf(e.shape);
     e.min = b.min();
     e.max = b.max();
     e.valid = true;
@@ -220,40 +244,65 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return hits;
 }
 
-void PhysicsWorld::StepContacts() {
-    std::vector<Entry*> live;
-    live.reserve(entries_.size());
-    SyncTransforms();
-    for (Entry& e : entries_)
-        if (e.collider->IsActiveAndEnabled()) live.push_back(&e);
-    // Sweep along x: only pairs whose x ranges overlap are tested further.
-    std::sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) { return a->min.x < b->min.x; });
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> now;
-    std::vector<std::pair<Collider*, Collider*>> fresh;
-    for (size_t i = 0; i < live.size(); ++i) {
-        Entry& a = *live[i];
-        for (size_t j = i + 1; j < live.size() && live[j]->min.x <= a.max.x; ++j) {
-            Entry& b = *live[j];
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (a.min.y > b.max.y || b.min.y > a.max.y || a.min.z > b.max.z || b.min.z > a.max.z) continue;
-            if (a.collider->gameObject().InstanceId() == b.collider->gameObject().InstanceId()) continue;
-            if (!ShapesOverlap(a.shape, b.shape)) continue;
-            auto key = a.id < b.id ? std::make_pair(a.id, b.id) : std::make_pair(b.id, a.id);
-            now.insert(key);
-            if (!touching_.count(key))
-                fresh.push_back(a.id < b.id ? std::make_pair(a.collider, b.collider)
-                                            : std::make_pair(b.collider, a.collider));
-        }
+namespace {
+bool BoxesOverlap(const Vector3& amin, const Vector3& amax, const Vector3& bmin, const Vector3& bmax) {
+    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+           bmin.z <= amax.z;
+}
+}  // namespace
+
+// Leaves hold one entry each and their bounds are that entry's, so only pairs whose world bounds
+// overlap reach the exact test.
+void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
+    const Entry& a = entries_[i];
+    const Entry& b = entries_[j];
+    if (!a.collider->isTrigger && !b.collider->isTrigger) return;
+    if (!a.collider->IsActiveAndEnabled() || !b.collider->IsActiveAndEnabled()) return;
+    if (&a.collider->gameObject() == &b.collider->gameObject()) return;
+    if (!ShapesOverlap(a.shape, b.shape)) return;
+    contacts_.push_back(a.id < b.id ? Contact{a.id, b.id, a.collider, b.collider}
+                                    : Contact{b.id, a.id, b.collider, a.collider});
+}
+
+// The pairs within the subtree `self`, then between subtrees `a` and `b` (the larger one is split),
+// so far-apart branches are ruled out with one box test.
+void PhysicsWorld::SelfPairs(int32_t self) {
+    const Node& n = nodes_[static_cast<size_t>(self)];
+    if (n.left < 0) return;
+    SelfPairs(n.left);
+    SelfPairs(n.right);
+    CrossPairs(n.left, n.right);
+}
+
+void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
+    const Node& na = nodes_[static_cast<size_t>(a)];
+    const Node& nb = nodes_[static_cast<size_t>(b)];
+    if (!BoxesOverlap(na.min, na.max, nb.min, nb.max)) return;
+    if (na.left < 0 && nb.left < 0) {
+        TestPair(order_[na.first], order_[nb.first]);
+    } else if (nb.left < 0 || (na.left >= 0 && Area(na.min, na.max) >= Area(nb.min, nb.max))) {
+        CrossPairs(na.left, b);
+        CrossPairs(na.right, b);
+    } else {
+        CrossPairs(a, nb.left);
+        CrossPairs(a, nb.right);
     }
-    touching_ = std::move(now);
-    // The same order on every run: by the instance ids of the pair.
-    std::sort(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) {
-        return std::make_pair(x.first->InstanceId(), x.second->InstanceId()) <
-               std::make_pair(y.first->InstanceId(), y.second->InstanceId());
-    });
+}
+
+void PhysicsWorld::StepContacts() {
+    SyncTransforms();
+    contacts_.clear();
+    if (!nodes_.empty()) SelfPairs(0);
+    // Sorted by the instance ids of the pair: the order contacts are raised in, the same on every run.
+    std::sort(contacts_.begin(), contacts_.end());
+    fresh_.clear();
+    std::set_difference(contacts_.begin(), contacts_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(fresh_));
+    touching_.swap(contacts_);
+    if (fresh_.empty()) return;
     std::vector<std::pair<core::Ref<Collider>, core::Ref<Collider>>> pairs;
-    pairs.reserve(fresh.size());
-    for (auto& [a, b] : fresh) pairs.emplace_back(core::Ref<Collider>(a), core::Ref<Collider>(b));
+    pairs.reserve(fresh_.size());
+    for (const Contact& c : fresh_) pairs.emplace_back(core::Ref<Collider>(c.first), core::Ref<Collider>(c.second));
     // Listeners may destroy or disable anything: every call is checked against what is still live.
     auto deliver = [](const core::Ref<Collider>& self, const core::Ref<Collider>& other) {
         if (!self || !other) return;

@@ -1,10 +1,16 @@
 // The physics service: keeps the live colliders, answers ray casts, and at Phase::Physics raises the
 // trigger contacts of pairs that have newly come to overlap since the previous step. Colliders join
 // it by themselves when enabled (the service is added to the current engine on first use).
+// One bounding-volume tree over the colliders' world bounds serves both: ray casts walk it, and the
+// contact step asks it for each collider's overlapping neighbours, so a step costs about
+// n log n for n colliders. The tree is rebuilt when colliders come or go or when refitting to moved
+// shapes has loosened it; otherwise it is refitted in place. Working lists keep their storage from
+// step to step.
 // Physics is the static front door for game code: it asks the current engine's world.
 #pragma once
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -57,19 +63,26 @@ private:
         math::Vector3 min{}, max{};  // world bounds
         core::Transform* transform = nullptr;
     };
-    struct PairHash {
-        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-            return std::hash<uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
-        }
+    // Two overlapping colliders, the one with the lower instance id first.
+    struct Contact {
+        uint64_t low = 0, high = 0;
+        Collider* first = nullptr;
+        Collider* second = nullptr;
+        bool operator<(const Contact& o) const { return low != o.low ? low < o.low : high < o.high; }
     };
     struct Node {
         math::Vector3 min{}, max{};
         int32_t left = -1, right = -1;  // children; a leaf has left < 0
-        uint32_t first = 0, count = 0;  // a leaf's range in order_
+        uint32_t first = 0, count = 0;  // a leaf's range in order_ (one entry)
     };
     bool Refresh(size_t i) const;  // true when the shape changed
     int32_t Build(uint32_t first, uint32_t count) const;
+    void Rebuild() const;
     void Refit() const;
+    // Add the overlapping pairs of the tree (below one node, or between two) to contacts_.
+    void SelfPairs(int32_t node);
+    void CrossPairs(int32_t a, int32_t b);
+    void TestPair(uint32_t i, uint32_t j);
     bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o,
                  const math::Vector3& inv, float maxDistance) const;
     template <class F>
@@ -82,8 +95,12 @@ private:
     mutable std::vector<Node> nodes_;
     mutable std::vector<uint32_t> order_;
     mutable bool treeStale_ = true;
-    std::vector<Collider*> colliders_;
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> touching_;  // instance ids, low first
+    mutable float builtArea_ = 0;  // surface area of the tree's nodes when it was last built
+    std::vector<Collider*> colliders_;                    // same order as entries_
+    std::unordered_map<const Collider*, size_t> index_;  // collider -> its place in entries_
+    std::vector<Contact> contacts_;        // this step's overlapping pairs, sorted
+    std::vector<Contact> touching_;        // the previous step's, sorted
+    std::vector<Contact> fresh_;           // pairs in contacts_ but not in touching_
 };
 
 class Physics {

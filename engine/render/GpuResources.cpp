@@ -334,6 +334,7 @@ void BindUiTexture(const ui::Texture& t, int unit) {
         g = fresh.get();
     }
     glBindTexture(GL_TEXTURE_2D, g->id);
+    t.EnsurePixels();
     if (g->version != t.version) {
         g->version = t.version;
         GLint filter = t.filter == ui::FilterMode::Point ? GL_NEAREST : GL_LINEAR;

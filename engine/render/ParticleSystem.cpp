@@ -149,6 +149,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    if (!playing_ && particles_.empty()) return;  // idle: nothing to age or emit
     // Age and move.
     Vector3 gravity{0, -9.81f * gravityModifier, 0};
     if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);

@@ -112,7 +112,6 @@ void Canvas::ApplyScreen(int screenWidth, int screenHeight) {
         SetPose(*rt, cam->transform().position() + cam->transform().forward() * d, cam->transform().rotation(),
                 Vector3::one() * (perPixel * s));
     }
-    rt->ForceUpdateRect();
 }
 
 void Canvas::OnEnable() {

@@ -38,7 +38,8 @@ public:
     // Enable order, a tie breaker for equal sorting orders.
     uint64_t enableSerial() const { return enableSerial_; }
 
-    // Places and sizes the root rect for a screen of the given size (UISystem::UpdateLayout).
+    // Places and sizes the root rect for a screen of the given size (UISystem::UpdateLayout); a new
+    // size lays out the whole tree, an unchanged one nothing.
     void ApplyScreen(int screenWidth, int screenHeight);
 
     // Enabled canvases (every one, nested too) in enable order.

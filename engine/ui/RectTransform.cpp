@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Camera.h"
@@ -17,6 +18,44 @@ using math::Vector3;
 namespace {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
+
+RectTransform::RectTransform() {
+    allIndex_ = all_.size();
+    all_.push_back(this);
+    ++hierarchyEpoch_;
+    listedDirty_ = true;
+    dirty_.push_back(this);
+}
+
+RectTransform::~RectTransform() {
+    all_[allIndex_] = all_.back();
+    all_[allIndex_]->allIndex_ = allIndex_;
+    all_.pop_back();
+    ++hierarchyEpoch_;
+    if (listedDirty_) std::erase(dirty_, this);
+}
+
+void RectTransform::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    if (!listedDirty_) {
+        listedDirty_ = true;
+        dirty_.push_back(this);
+    }
+}
+
+void RectTransform::LayOutDirty() {
+    if (dirty_.empty()) return;
+    std::vector<RectTransform*> list;
+    list.swap(dirty_);
+    for (RectTransform* rt : list) rt->listedDirty_ = false;
+    for (RectTransform* rt : list) {
+        if (!rt->layoutDirty_) continue;  // laid out with a dirty ancestor already
+        RectTransform* top = rt;
+        for (RectTransform* p = rt->parentRect(); p; p = p->parentRect())
+            if (p->layoutDirty_) top = p;
+        top->ForceUpdateRect();
+    }
+}
 
 void RectTransform::Reflect(core::Fields<RectTransform>& f) {
     f.Field("anchorMin", &RectTransform::anchorMin_)
@@ -88,6 +127,8 @@ void RectTransform::Recalculate() {
 }
 
 void RectTransform::ForceUpdateRect() {
+    layoutDirty_ = false;
+    layoutParent_ = parent();
     Recalculate();
     for (core::Transform* c : children())
         if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->ForceUpdateRect();
@@ -95,6 +136,10 @@ void RectTransform::ForceUpdateRect() {
 
 void RectTransform::OnTransformChanged() {
     if (applying_) return;
+    if (parent() != layoutParent_) {  // moved to another parent: its rect spans a new one
+        ++hierarchyEpoch_;
+        MarkLayoutDirty();
+    }
     const Vector3 lp = localPosition();
     if (lp == appliedLocal_) return;
     // Someone moved the object directly: follow with anchoredPosition.

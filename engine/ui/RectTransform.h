@@ -5,9 +5,12 @@
 // offsetMin/offsetMax are the same placement seen as edge distances from the anchor corners.
 //
 // The local position is derived: every setter lays out this rect and its RectTransform descendants
-// at once, and UISystem::UpdateLayout lays out whole canvases (after the screen or fields written
-// directly changed). Moving the local position (a tween, SetParent keeping the world pose) updates
-// anchoredPosition to match. Local rotation and scale stay free and apply around the pivot.
+// at once. What bypasses the setters (a new rect whose fields a template writes, a move to another
+// parent) marks the rect dirty, and UISystem::UpdateLayout lays out only the dirty subtrees, so a
+// frame where one element moved costs that element, and a steady UI costs nothing. A new screen size
+// reaches the canvas' root rect through its setters and so lays out everything. Moving the local
+// position (a tween, SetParent keeping the world pose) updates anchoredPosition to match. Local
+// rotation and scale stay free and apply around the pivot.
 //
 // Space: for an overlay canvas world space is screen pixels (origin bottom left); for a canvas
 // drawn by a camera it is the 3D world, and screen conversions go through that camera.
@@ -47,6 +50,9 @@ struct UIComponents {
 
 class RectTransform : public core::Transform {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // UI objects live on the UI layer (5) unless told otherwise.
     int DefaultLayer() const override { return 5; }
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -110,6 +116,14 @@ public:
 
     // Lays out this rect and every RectTransform below it from the current fields.
     void ForceUpdateRect();
+    // Lays out the subtrees of every rect marked dirty since the last call (top-most dirty first).
+    static void LayOutDirty();
+    bool IsLayoutDirty() const { return layoutDirty_; }
+
+    // Every RectTransform alive, and a count that grows whenever one is made or destroyed or moves
+    // to another parent: what name look-ups index, and when to index again.
+    static const std::vector<RectTransform*>& All() { return all_; }
+    static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
 
     // This object's UI components (see UIComponents); check enabled() before use.
     const UIComponents& uiComponents() const;
@@ -140,6 +154,14 @@ private:
     mutable uint64_t componentStampLast_ = 0;
     mutable const core::Transform* parentSeen_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
+    void MarkLayoutDirty();
+    const core::Transform* layoutParent_ = nullptr;  // the parent the rect was last laid out under
+    bool layoutDirty_ = true;                        // a new rect's fields are not laid out yet
+    bool listedDirty_ = false;                       // in dirty_
+    size_t allIndex_ = 0;                            // place in all_
+    static inline std::vector<RectTransform*> all_{};
+    static inline std::vector<RectTransform*> dirty_{};
+    static inline uint64_t hierarchyEpoch_ = 0;
 };
 
 }  // namespace pw::engine::ui

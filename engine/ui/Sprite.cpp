@@ -45,18 +45,20 @@ float SmoothStep(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-// Fills `t` with white and the alpha of `coverage(px, py)` sampled at pixel centres.
+// A w x h texture of white with the alpha of `coverage(px, py)` sampled at pixel centres, painted
+// when first used.
 template <class F>
-void Paint(Texture& t, F coverage) {
-    for (int y = 0; y < t.height; ++y) {
-        uint8_t* row = t.Row(y);
-        for (int x = 0; x < t.width; ++x) {
-            float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
-            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+std::shared_ptr<Texture> Painted(int w, int h, const std::string& name, F coverage) {
+    return Texture::Deferred(w, h, name, [coverage](Texture& t) {
+        for (int y = 0; y < t.height; ++y) {
+            uint8_t* row = t.Row(y);
+            for (int x = 0; x < t.width; ++x) {
+                float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+                row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                row[x * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
         }
-    }
-    t.MarkChanged();
+    });
 }
 
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
@@ -139,16 +141,14 @@ std::shared_ptr<Sprite> Sprite::RoundedRect(int width, int height, int radius) {
     const std::string key = "Builtin/RoundedRect/" + std::to_string(width) + "x" + std::to_string(height) + "/" +
                             std::to_string(radius);
     return Cached(key, [&] {
-        auto tex = std::make_shared<Texture>(width, height, key);
         const float r = static_cast<float>(radius), w = static_cast<float>(width), h = static_cast<float>(height);
-        Paint(*tex, [&](float px, float py) {
+        auto tex = Painted(width, height, key, [=](float px, float py) {
             // Distance outside the rounded rectangle (signed distance to a box with round corners).
             float qx = std::max(std::fabs(px - w / 2) - (w / 2 - r), 0.0f);
             float qy = std::max(std::fabs(py - h / 2) - (h / 2 - r), 0.0f);
             float d = std::sqrt(qx * qx + qy * qy) - r;
             return 0.5f - d;
         });
-        tex->MarkChanged();
         const float b = static_cast<float>(radius);
         return Create(tex, {b, b, b, b}, key);
     });
@@ -158,9 +158,8 @@ std::shared_ptr<Sprite> Sprite::Circle(int diameter) {
     diameter = std::clamp(diameter, 2, 2048);
     const std::string key = "Builtin/Circle/" + std::to_string(diameter);
     return Cached(key, [&] {
-        auto tex = std::make_shared<Texture>(diameter, diameter, key);
         const float c = diameter / 2.0f;
-        Paint(*tex, [&](float px, float py) {
+        auto tex = Painted(diameter, diameter, key, [=](float px, float py) {
             float d = std::sqrt((px - c) * (px - c) + (py - c) * (py - c)) - c;
             return 0.5f - d;
         });
@@ -173,9 +172,8 @@ std::shared_ptr<Sprite> Sprite::Glow(int size, float falloff) {
     falloff = std::clamp(falloff, 0.1f, 16.0f);
     const std::string key = "Builtin/Glow/" + std::to_string(size) + "/" + std::to_string(falloff);
     return Cached(key, [&] {
-        auto tex = std::make_shared<Texture>(size, size, key);
         const float c = size / 2.0f;
-        Paint(*tex, [&](float px, float py) {
+        auto tex = Painted(size, size, key, [=](float px, float py) {
             float d = std::sqrt((px - c) * (px - c) + (py - c) * (py - c)) / c;
             float a = 1.0f - SmoothStep(0.0f, 1.0f, d);
             return std::pow(a, falloff);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -227,11 +228,26 @@ bool NameMatches(const GameObject& go, const std::string& name) {
            (path.size() == name.size() || path[path.size() - name.size() - 1] == '/');
 }
 
-void CollectNamed(core::Transform* t, const std::string& name, std::vector<GameObject*>& out) {
-    GameObject& go = t->gameObject();
-    if (!go.activeInHierarchy()) return;
-    if (NameMatches(go, name)) out.push_back(&go);
-    for (core::Transform* c : t->children()) CollectNamed(c, name, out);
+// UI objects by name, indexed again when rects come, go or move, or objects are renamed.
+const std::vector<RectTransform*>* Named(const std::string& name) {
+    static std::unordered_map<std::string, std::vector<RectTransform*>> index;
+    static uint64_t indexedRects = ~0ull, indexedNames = ~0ull;
+    if (indexedRects != RectTransform::HierarchyEpoch() || indexedNames != GameObject::RenameCount()) {
+        index.clear();
+        for (RectTransform* rt : RectTransform::All()) index[rt->gameObject().Name()].push_back(rt);
+        indexedRects = RectTransform::HierarchyEpoch();
+        indexedNames = GameObject::RenameCount();
+    }
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+// The chain from the root down to `t`, as sibling positions: comparing two chains gives tree order.
+std::vector<int> TreePosition(const core::Transform* t) {
+    std::vector<int> chain;
+    for (; t; t = t->parent()) chain.push_back(t->GetSiblingIndex());
+    std::reverse(chain.begin(), chain.end());
+    return chain;
 }
 
 bool IsSelfOrAncestor(const GameObject* ancestor, const GameObject* go) {
@@ -242,33 +258,55 @@ bool IsSelfOrAncestor(const GameObject* ancestor, const GameObject* go) {
 
 }  // namespace
 
+// Candidates come from the name index. They are weighed in the order a walk of the layers would
+// meet them: the upper layer first (a nested layer counts as the upper of the two it is in), then
+// tree order.
 std::optional<Vector2> UISystem::FindClickTarget(const std::string& name) {
     UpdateLayout();
-    std::vector<Canvas*> canvases = SortedCanvases();
+    const size_t slash = name.rfind('/');
+    const std::vector<RectTransform*>* named = Named(slash == std::string::npos ? name : name.substr(slash + 1));
+    if (!named) return std::nullopt;
+    struct Candidate {
+        RectTransform* rt;
+        int layer;
+        std::vector<int> position;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<Canvas*> canvases;
+    for (RectTransform* rt : *named) {
+        GameObject& go = rt->gameObject();
+        if (!go.activeInHierarchy() || !NameMatches(go, name)) continue;
+        if (canvases.empty()) canvases = SortedCanvases();
+        int layer = -1;
+        for (core::Transform* t = rt; t; t = t->parent())
+            if (Canvas* c = t->gameObject().GetComponent<Canvas>())
+                if (auto at = std::find(canvases.begin(), canvases.end(), c); at != canvases.end())
+                    layer = std::max(layer, static_cast<int>(at - canvases.begin()));
+        if (layer >= 0) candidates.push_back({rt, layer, TreePosition(rt)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.layer != b.layer ? a.layer > b.layer : a.position < b.position;
+    });
     std::optional<Vector2> best;
     int bestRank = -1;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<GameObject*> found;
-        CollectNamed(&(*it)->transform(), name, found);
-        for (GameObject* go : found) {
-            auto* rt = dynamic_cast<RectTransform*>(&go->transform());
-            if (!rt || !CanvasGroup::BlocksRaycasts(*go)) continue;  // the pointer passes through it
-            int rank = -1;
-            if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsActiveAndEnabled()) {
-                if (!s->IsInteractable()) continue;
-                rank = 2;
-            } else if (Graphic* g = go->GetComponent<Graphic>(); g && g->IsActiveAndEnabled() && g->raycastTarget) {
-                rank = 0;
-            } else {
-                continue;
-            }
-            const Vector2 centre = rt->ScreenCenter();
-            const RaycastResult top = RaycastTop(centre);
-            if (top.isValid() && IsSelfOrAncestor(go, top.gameObject)) rank += 1;
-            if (rank > bestRank) {
-                bestRank = rank;
-                best = centre;
-            }
+    for (const Candidate& c : candidates) {
+        GameObject* go = &c.rt->gameObject();
+        if (!CanvasGroup::BlocksRaycasts(*go)) continue;  // the pointer passes through it
+        int rank = -1;
+        if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsActiveAndEnabled()) {
+            if (!s->IsInteractable()) continue;
+            rank = 2;
+        } else if (Graphic* g = go->GetComponent<Graphic>(); g && g->IsActiveAndEnabled() && g->raycastTarget) {
+            rank = 0;
+        } else {
+            continue;
+        }
+        const Vector2 centre = c.rt->ScreenCenter();
+        const RaycastResult top = RaycastTop(centre);
+        if (top.isValid() && IsSelfOrAncestor(go, top.gameObject)) rank += 1;
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = centre;
         }
     }
     return best;
@@ -289,6 +327,7 @@ void UISystem::UpdateLayout(int screenWidth, int screenHeight) {
     const std::vector<Canvas*> canvases = Canvas::all();
     for (Canvas* c : canvases)
         if (c->IsActiveAndEnabled() && c->isRootCanvas()) c->ApplyScreen(screenWidth, screenHeight);
+    RectTransform::LayOutDirty();
 }
 
 void UISystem::UpdateLayout() { UpdateLayout(core::Screen::width(), core::Screen::height()); }
