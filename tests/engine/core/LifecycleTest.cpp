@@ -72,6 +72,29 @@ TEST_F(Lifecycle, ExecutionOrderSortsCreationAndUpdates) {
                                              "mid.Update", "late.Update"}));
 }
 
+// Components enabled later are merged into the order, left ones drop out, and components without
+// an Update of their own (passed over by the frame passes) change none of it.
+TEST_F(Lifecycle, LaterEnablesKeepTheExecutionOrder) {
+    GameObject* go = scene.CreateGameObject("Root");
+    Add(go, "a", 0);
+    go->AddComponent<Component>();
+    Recorder* b = Add(go, "b", -1);
+    Step();
+    log.clear();
+    Add(go, "c", 5);
+    go->AddComponent<Component>();
+    Add(go, "d", -5);
+    Add(go, "e", 0);
+    b->SetEnabled(false);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Disable", "d.Start", "e.Start", "c.Start", "d.Update", "a.Update",
+                                             "e.Update", "c.Update"}));
+    log.clear();
+    b->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Enable", "d.Update", "b.Update", "a.Update", "e.Update", "c.Update"}));
+}
+
 class Destroyer : public Component {
 public:
     Ref<GameObject> victim;

@@ -1,9 +1,13 @@
 // Trigger contacts: raised once per newly overlapping pair, again after separating, never for
-// disabled colliders or two solid ones; exact shapes (spheres, oriented boxes); moves by parenting.
+// disabled colliders or two solid ones; exact shapes (spheres, oriented boxes); moves by parenting;
+// a wandering crowd against a test of every pair.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -140,3 +144,56 @@ TEST_F(TriggerTest, ListenerMayDestroyTheOtherObject) {
 }
 
 }  // namespace
+
+// The tree's pairs are exactly the overlapping pairs: a crowd of boxes and spheres wandering for many
+// steps (the tree refitted and rebuilt as it loosens), some removed and added on the way, against a
+// test of every pair. Each newly overlapping pair is raised once, in both objects.
+TEST_F(TriggerTest, ManyMovingCollidersRaiseExactlyTheNewlyOverlappingPairs) {
+    std::vector<Collider*> all;
+    auto place = [](int i, int step) {
+        float t = static_cast<float>(step) * 0.07f + static_cast<float>(i);
+        return Vector3{std::sin(t * 1.3f) * 6 + static_cast<float>(i % 7), std::cos(t * 0.7f) * 4,
+                       std::sin(t * 0.4f + static_cast<float>(i)) * 5};
+    };
+    for (int i = 0; i < 80; ++i) {
+        std::string name = "C" + std::to_string(i);
+        Collider* c = i % 3 == 0 ? static_cast<Collider*>(Make<SphereCollider>(name.c_str(), place(i, 0), i % 2 == 0))
+                                 : Make(name.c_str(), place(i, 0), i % 2 == 0);
+        c->transform().SetLocalEulerAngles({static_cast<float>(i * 13 % 90), static_cast<float>(i * 29 % 90), 0});
+        all.push_back(c);
+    }
+    std::map<std::pair<std::string, std::string>, int> expected;
+    std::set<std::pair<size_t, size_t>> touching;
+    for (int step = 1; step <= 120; ++step) {
+        if (step == 40) {
+            for (size_t i = 5; i < all.size(); i += 9) {
+                all[i]->SetEnabled(false);
+                for (auto it = touching.begin(); it != touching.end();)
+                    it = it->first == i || it->second == i ? touching.erase(it) : std::next(it);
+            }
+        }
+        if (step == 80)
+            for (size_t i = 5; i < all.size(); i += 18) all[i]->SetEnabled(true);
+        for (size_t i = 0; i < all.size(); ++i) all[i]->transform().SetLocalPosition(place(static_cast<int>(i), step));
+        Step();
+        std::set<std::pair<size_t, size_t>> now;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                Collider *a = all[i], *b = all[j];
+                if (!a->IsLive() || !b->IsLive() || (!a->isTrigger && !b->isTrigger)) continue;
+                if (!physics::ShapesOverlap(a->worldShape(), b->worldShape())) continue;
+                now.insert({i, j});
+                if (!touching.count({i, j})) {
+                    ++expected[{a->gameObject().Name(), b->gameObject().Name()}];
+                    ++expected[{b->gameObject().Name(), a->gameObject().Name()}];
+                }
+            }
+        touching = now;
+    }
+    std::map<std::pair<std::string, std::string>, int> raised;
+    for (Collider* c : all)
+        for (auto& [other, n] : c->gameObject().GetComponent<ContactCounter>()->contacts)
+            if (n > 0) raised[{c->gameObject().Name(), other}] = n;
+    EXPECT_GT(expected.size(), 50u);
+    EXPECT_EQ(raised, expected);
+}

@@ -306,6 +306,27 @@ TEST_F(EventSystemTest, ScriptTargetsResolveToInteractableNamedControls) {
     EXPECT_FALSE(ui::UISystem::FindClickTarget("Nothing"));
 }
 
+// The name index follows objects made, renamed and destroyed; of two controls of one name the one
+// a click reaches wins, and the upper canvas before the lower.
+TEST_F(EventSystemTest, ClickTargetsFollowNewRenamedAndDestroyedObjects) {
+    ui::Canvas* lower = MakeCanvas("Lower", 0);
+    ui::Canvas* upper = MakeCanvas("Upper", 5);
+    MakeButton("Go", &lower->transform(), {-200, 0}, {200, 100}, nullptr);
+    EXPECT_NEAR(ui::UISystem::FindClickTarget("Go")->x, 340, 0.01f);
+    ui::Button* top = MakeButton("Go", &upper->transform(), {200, 0}, {200, 100}, nullptr);
+    EXPECT_NEAR(ui::UISystem::FindClickTarget("Go")->x, 740, 0.01f);
+    // Covered by a ray-cast target of the upper canvas, the upper one loses to the one a click reaches.
+    MakeImage("Cover", &upper->transform(), {200, 0}, {300, 300});
+    EXPECT_NEAR(ui::UISystem::FindClickTarget("Go")->x, 340, 0.01f);
+    top->gameObject().SetName("Stop");
+    EXPECT_NEAR(ui::UISystem::FindClickTarget("Stop")->x, 740, 0.01f);
+    EXPECT_NEAR(ui::UISystem::FindClickTarget("Go")->x, 340, 0.01f);
+    scene.DestroyImmediate(&top->gameObject());
+    EXPECT_FALSE(ui::UISystem::FindClickTarget("Stop"));
+    EXPECT_FALSE(ui::UISystem::FindClickTarget("Upper/Go"));
+    EXPECT_TRUE(ui::UISystem::FindClickTarget("Lower/Go"));
+}
+
 TEST_F(EventSystemTest, EventSystemReadsTouchesFromInput) {
     ui::Canvas* canvas = MakeCanvas("Canvas");
     int clicks = 0;

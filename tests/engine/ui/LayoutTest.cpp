@@ -232,5 +232,39 @@ TEST_F(LayoutTest, UITypesAreRegisteredWithTheirFields) {
     }
 }
 
+// The layout pass lays out what bypassed the setters: a rect moved to a parent of another size,
+// and fields a template wrote; a rect nobody touched keeps its layout untouched.
+TEST_F(LayoutTest, LayoutPassLaysOutReparentedAndTemplateWrittenRects) {
+    ui::Canvas* canvas = MakeCanvas("Canvas");
+    auto* wide = MakeRect("Wide", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400});
+    auto* narrow = MakeRect("Narrow", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* fill = MakeRect("Fill", wide, {0, 0}, {1, 1}, {}, {});
+    auto* still = MakeRect("Still", narrow, {0, 0}, {1, 1}, {}, {});
+    Layout();
+    EXPECT_NEAR(fill->rect().width, 800, kTol);
+    fill->SetParent(narrow, false);
+    EXPECT_TRUE(fill->IsLayoutDirty());
+    Layout();
+    EXPECT_FALSE(fill->IsLayoutDirty());
+    EXPECT_NEAR(fill->rect().width, 200, kTol);
+    EXPECT_NEAR(fill->rect().height, 100, kTol);
+
+    // A new rect whose fields are written through the type's field table, as templates write them.
+    auto* badgeGo = scene.CreateGameObject("Badge", narrow, std::make_unique<ui::RectTransform>());
+    auto* badge = static_cast<ui::RectTransform*>(&badgeGo->transform());
+    const engine::core::TypeDesc& desc = engine::core::DescOf<ui::RectTransform>();
+    auto write = [&](const char* field, Vector2 v) { *static_cast<Vector2*>(desc.FindField(field)->Of(badge)) = v; };
+    write("anchorMin", {1, 1});
+    write("anchorMax", {1, 1});
+    write("pivot", {1, 1});
+    write("sizeDelta", {50, 20});
+    EXPECT_TRUE(badge->IsLayoutDirty());
+    const Vector3 stillAt = still->localPosition();
+    Layout();
+    ExpectRect(InParent(*badge), 50, 30, 100, 50);
+    EXPECT_EQ(still->localPosition(), stillAt);
+    EXPECT_FALSE(still->IsLayoutDirty());
+}
+
 }  // namespace
 }  // namespace pw::test

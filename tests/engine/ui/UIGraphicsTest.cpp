@@ -36,6 +36,26 @@ float Area(const ui::MeshBuilder& m) {
 
 class UIGraphicsTest : public UITest {};
 
+// A deferred texture has its size at once and paints once, when its pixels are first read.
+TEST_F(UIGraphicsTest, DeferredTexturesPaintOnFirstRead) {
+    int painted = 0;
+    auto t = ui::Texture::Deferred(4, 2, "Art", [&](ui::Texture& tex) {
+        ++painted;
+        tex.SetPixel(1, 1, Color(1, 0, 0, 1));
+    });
+    EXPECT_EQ(t->width, 4);
+    EXPECT_EQ(t->height, 2);
+    EXPECT_TRUE(t->pixels.empty());
+    EXPECT_EQ(t->GetPixel(1, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 0, 0));
+    EXPECT_EQ(t->pixels.size(), 4u * 2 * 4);
+    const uint64_t version = t->version;
+    t->EnsurePixels();
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(t->version, version);
+    EXPECT_TRUE(ui::Sprite::Circle(16)->texture->pixels.empty());  // built-in shapes wait too
+}
+
 TEST_F(UIGraphicsTest, FilledImagesCoverTheirFillAmount) {
     ui::Canvas* canvas = MakeCanvas("Canvas");
     ui::Image* image = MakeImage("Bar", &canvas->transform(), {0, 0}, {200, 100});
