@@ -86,8 +86,10 @@ int LaunchFlights(MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game, bool toD
     int flying = 0;
     for (auto& p : game.actualPuzzle->puzzlePieces)
         if (p && p->IsInitialized() && !p->isStable) {
-            if (toDefault) p->OpenningToDefault(seconds);
-            else p->ClosingToTarget(seconds);
+            if (toDefault)
+                p->OpenningToDefault(seconds);
+            else
+                p->ClosingToTarget(seconds);
             ++flying;
         }
     return flying;
@@ -126,7 +128,8 @@ void StepWithPiecesFlying(benchmark::State& state, LevelSandbox& box,
         }
         flyingSum += InFlight(game);
     }
-    state.counters["pieces_in_flight"] = flyingSum / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["pieces_in_flight"] =
+        flyingSum / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 // A frame of the largest shipped level while its pieces fly (tweens, trails, trigger contacts, the

@@ -21,39 +21,41 @@ struct Piece {
     float x = 0, y = 0, z = 0;  // assembled, in the puzzle's space
 };
 
-std::string Name(int i) { return "Piece" + std::to_string(i); }
+std::string Name(int i) {
+    return "Piece" + std::to_string(i);
+}
 
-json Vec(float x, float y, float z) { return json::array({x, y, z}); }
+json Vec(float x, float y, float z) {
+    return json::array({x, y, z});
+}
 
 json Trail(const char* name, const char* colour) {
     return {{"name", name},
-            {"components",
-             json::array({{{"type", "TrailRenderer"},
-                           {"enabled", false},
-                           {"time", 0.3},
-                           {"startWidth", 0.16},
-                           {"endWidth", 0.0},
-                           {"startColor", colour},
-                           {"endColor", "#FFFFFF00"},
-                           {"minVertexDistance", 0.05},
-                           {"material", {{"shader", "Trail"}, {"blend", "additive"}}}}})}};
+            {"components", json::array({{{"type", "TrailRenderer"},
+                                         {"enabled", false},
+                                         {"time", 0.3},
+                                         {"startWidth", 0.16},
+                                         {"endWidth", 0.0},
+                                         {"startColor", colour},
+                                         {"endColor", "#FFFFFF00"},
+                                         {"minVertexDistance", 0.05},
+                                         {"material", {{"shader", "Trail"}, {"blend", "additive"}}}}})}};
 }
 
 json Sparkle() {
     return {{"name", "MountSparkle"},
-            {"components",
-             json::array({{{"type", "ParticleSystem"},
-                           {"playOnAwake", false},
-                           {"looping", false},
-                           {"duration", 0.3},
-                           {"startLifetime", 0.45},
-                           {"startSpeed", 2.2},
-                           {"startSize", 0.12},
-                           {"emissionRate", 0},
-                           {"bursts", json::array({{{"time", 0}, {"count", 14}}})},
-                           {"shape", "Sphere"},
-                           {"shapeRadius", 0.2},
-                           {"material", {{"shader", "Particles"}, {"blend", "additive"}}}}})}};
+            {"components", json::array({{{"type", "ParticleSystem"},
+                                         {"playOnAwake", false},
+                                         {"looping", false},
+                                         {"duration", 0.3},
+                                         {"startLifetime", 0.45},
+                                         {"startSpeed", 2.2},
+                                         {"startSize", 0.12},
+                                         {"emissionRate", 0},
+                                         {"bursts", json::array({{{"time", 0}, {"count", 14}}})},
+                                         {"shape", "Sphere"},
+                                         {"shapeRadius", 0.2},
+                                         {"material", {{"shader", "Particles"}, {"blend", "additive"}}}}})}};
 }
 
 json PlayPiece(int i, const Piece& p) {
@@ -70,21 +72,25 @@ json PlayPiece(int i, const Piece& p) {
         piece["trailRendererGoingDefault"] = path + "/TrailToDefault";
     }
     const float k = p.target < 0 ? 1.0f : kExplode;
-    return {{"name", Name(i)},
-            {"layer", kPieceLayer},
-            {"position", Vec(p.x * k, p.y * k, p.z * k)},
-            {"components",
-             json::array({piece,
-                          {{"type", "MeshFilter"}, {"shape", "roundedBox"}, {"size", Vec(0.8f, 0.8f, 0.8f)}, {"radius", 0.1}},
-                          {{"type", "MeshRenderer"},
-                           {"material",
-                            {{"shader", "Lit"},
-                             {"color", colour},
-                             {"floats", {{"_OutlineWidth", 0.0}}},
-                             {"colors", {{"_OutlineColor", "#FF1E1E"}}}}}},
-                          {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(0.72f, 0.72f, 0.72f)}}})},
-            {"children", json::array({Trail("TrailToTarget", "#FFE066E6"), Trail("TrailToDefault", "#8FD3FFCC"),
-                                      Sparkle()})}};
+    return {
+        {"name", Name(i)},
+        {"layer", kPieceLayer},
+        {"position", Vec(p.x * k, p.y * k, p.z * k)},
+        {"components",
+         json::array({piece,
+                      {{"type", "MeshFilter"},
+                       {"shape", "roundedBox"},
+                       {"size", Vec(0.8f, 0.8f, 0.8f)},
+                       {"radius", 0.1}},
+                      {{"type", "MeshRenderer"},
+                       {"material",
+                        {{"shader", "Lit"},
+                         {"color", colour},
+                         {"floats", {{"_OutlineWidth", 0.0}}},
+                         {"colors", {{"_OutlineColor", "#FF1E1E"}}}}}},
+                      {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(0.72f, 0.72f, 0.72f)}}})},
+        {"children", json::array({Trail("TrailToTarget", "#FFE066E6"), Trail("TrailToDefault", "#8FD3FFCC"),
+                                  Sparkle()})}};
 }
 
 json ReferencePiece(int i, const std::vector<Piece>& pieces, const std::vector<std::vector<int>>& mounted) {
@@ -92,11 +98,10 @@ json ReferencePiece(int i, const std::vector<Piece>& pieces, const std::vector<s
     const Piece* t = p.target < 0 ? nullptr : &pieces[static_cast<size_t>(p.target)];
     json node = {{"name", Name(i)},
                  {"position", t ? Vec(p.x - t->x, p.y - t->y, p.z - t->z) : Vec(p.x, p.y, p.z)},
-                 {"components",
-                  json::array({{{"type", "PuzzlePiece"},
-                                {"pieceID", i + 1},
-                                {"targetPuzzlePieceID", p.target < 0 ? -1 : p.target + 1},
-                                {"isStable", p.target < 0}}})}};
+                 {"components", json::array({{{"type", "PuzzlePiece"},
+                                              {"pieceID", i + 1},
+                                              {"targetPuzzlePieceID", p.target < 0 ? -1 : p.target + 1},
+                                              {"isStable", p.target < 0}}})}};
     json children = json::array();
     for (int c : mounted[static_cast<size_t>(i)]) children.push_back(ReferencePiece(c, pieces, mounted));
     if (!children.empty()) node["children"] = std::move(children);
@@ -106,7 +111,8 @@ json ReferencePiece(int i, const std::vector<Piece>& pieces, const std::vector<s
 json Camera(const char* name, bool brain, int priority) {
     json comps = json::array();
     if (brain) {
-        comps.push_back({{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 400}, {"clearFlags", "Skybox"}});
+        comps.push_back(
+            {{"type", "Camera"}, {"fieldOfView", 50}, {"farClipPlane", 400}, {"clearFlags", "Skybox"}});
         comps.push_back({{"type", "CameraBrain"}});
     } else {
         comps.push_back({{"type", "VirtualCamera"}, {"priority", priority}, {"fieldOfView", 50}});
@@ -159,28 +165,32 @@ json Template(int count) {
                  {"puzzlePieceLayer", 1 << kPieceLayer},
                  {"levelEndParticleSystem", "LevelEndFx"},
                  {"orderedPuzzlePieces", std::move(orderedPieces)}};
-    return {{"name", "Generated" + std::to_string(count)},
-            {"components", json::array({game})},
-            {"children",
-             json::array({Camera("Camera", true, 0), Camera("GameplayVCam", false, 1), Camera("LevelEndVCam", false, 0),
-                          {{"name", "Sun"},
-                           {"rotation", Vec(50, -35, 0)},
-                           {"components", json::array({{{"type", "Light"}, {"intensity", 1.0}, {"shadows", "Soft"}}})}},
-                          {{"name", "Puzzle"},
-                           {"components",
-                            json::array({{{"type", "Puzzle"},
-                                          {"order", {{"keyData", std::move(keys)}, {"valueData", std::move(groups)}}}}})},
-                           {"children", std::move(play)}},
-                          {{"name", "ReferencePuzzle"},
-                           {"components", json::array({{{"type", "Puzzle"}}})},
-                           {"children", json::array({ReferencePiece(0, pieces, mounted)})}},
-                          {{"name", "LevelEndFx"},
-                           {"components",
-                            json::array({{{"type", "ParticleSystem"},
-                                          {"playOnAwake", false},
-                                          {"looping", false},
-                                          {"emissionRate", 0},
-                                          {"material", {{"shader", "Particles"}, {"blend", "additive"}}}}})}}})}};
+    return {
+        {"name", "Generated" + std::to_string(count)},
+        {"components", json::array({game})},
+        {"children",
+         json::array(
+             {Camera("Camera", true, 0),
+              Camera("GameplayVCam", false, 1),
+              Camera("LevelEndVCam", false, 0),
+              {{"name", "Sun"},
+               {"rotation", Vec(50, -35, 0)},
+               {"components", json::array({{{"type", "Light"}, {"intensity", 1.0}, {"shadows", "Soft"}}})}},
+              {{"name", "Puzzle"},
+               {"components",
+                json::array({{{"type", "Puzzle"},
+                              {"order", {{"keyData", std::move(keys)}, {"valueData", std::move(groups)}}}}})},
+               {"children", std::move(play)}},
+              {{"name", "ReferencePuzzle"},
+               {"components", json::array({{{"type", "Puzzle"}}})},
+               {"children", json::array({ReferencePiece(0, pieces, mounted)})}},
+              {{"name", "LevelEndFx"},
+               {"components",
+                json::array({{{"type", "ParticleSystem"},
+                              {"playOnAwake", false},
+                              {"looping", false},
+                              {"emissionRate", 0},
+                              {"material", {{"shader", "Particles"}, {"blend", "additive"}}}}})}}})}};
 }
 
 }  // namespace GeneratedLevel

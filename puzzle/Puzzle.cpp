@@ -97,7 +97,8 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
     std::vector<PuzzlePiece*> target(puzzlePieces.size(), nullptr);
     for (size_t i = 0; i < puzzlePieces.size(); ++i)
         if (puzzlePieces[i])
-            if (auto it = byId.find(puzzlePieces[i]->targetPuzzlePieceID); it != byId.end()) target[i] = it->second;
+            if (auto it = byId.find(puzzlePieces[i]->targetPuzzlePieceID); it != byId.end())
+                target[i] = it->second;
     // A movable piece whose chain of targets (through movable pieces) comes back to it would be
     // parented under itself. Each chain is walked once: 1 on the walk under way, 2 when settled.
     std::vector<uint8_t> seen(puzzlePieces.size(), 0), inCycle(puzzlePieces.size(), 0);

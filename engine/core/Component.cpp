@@ -24,9 +24,13 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-void Component::Update() { gameObject_->scene().SkipPass(this, Scene::kSkipUpdate); }
+void Component::Update() {
+    gameObject_->scene().SkipPass(this, Scene::kSkipUpdate);
+}
 
-void Component::PostUpdate() { gameObject_->scene().SkipPass(this, Scene::kSkipPostUpdate); }
+void Component::PostUpdate() {
+    gameObject_->scene().SkipPass(this, Scene::kSkipPostUpdate);
+}
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 

@@ -109,7 +109,8 @@ void Scene::Enable(Component* c) {
 void Scene::Disable(Component* c) {
     c->live_ = false;
     routines_.StopOwnedBy(c);
-    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) && updates_[c->updateSlot_] == c) {
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) &&
+        updates_[c->updateSlot_] == c) {
         updates_[c->updateSlot_] = nullptr;
         skips_[static_cast<size_t>(c->updateSlot_)] = kHole;
     }
@@ -154,7 +155,8 @@ void Scene::PrepareUpdateList() {
 
 void Scene::SkipPass(Component* c, uint8_t pass) {
     c->passSkips_ |= pass;
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() && updates_[c->updateSlot_] == c)
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
+        updates_[c->updateSlot_] == c)
         skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
 }
 

@@ -91,7 +91,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     Scene& scene = gameObject().scene();
     if (parent_) {
         auto& siblings = parent_->children_;
-        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
+        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end())
+            siblings.erase(it);
     } else
         scene.RemoveRoot(&gameObject());
     parent_ = newParent;

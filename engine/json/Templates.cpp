@@ -59,8 +59,8 @@ struct BuildState {
 // `path` names the node in messages (the root's name first); `below` is its path under the root.
 // A node is in the path map when Transform::Find would reach it: its parent is, and no earlier
 // sibling has its name.
-GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState& state, const std::string& path,
-                  const std::string& below, bool reachable, bool forceInactive) {
+GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState& state,
+                  const std::string& path, const std::string& below, bool reachable, bool forceInactive) {
     ReadContext& ctx = state.ctx;
     if (!node.is_object()) {
         ctx.location = path;
@@ -75,8 +75,10 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
     if (tt && tt->createComponent) transform.reset(static_cast<Transform*>(tt->createComponent().release()));
     GameObject* go = scene.CreateGameObject(name, parent, std::move(transform));
     reachable = reachable && state.byPath.emplace(below, &go->transform()).second;
-    if (forceInactive) go->SetActive(false);
-    else if (const json* a = Member(node, "active"); a && a->is_boolean()) go->SetActive(a->get<bool>());
+    if (forceInactive)
+        go->SetActive(false);
+    else if (const json* a = Member(node, "active"); a && a->is_boolean())
+        go->SetActive(a->get<bool>());
     if (const json* l = Member(node, "layer"); l && l->is_number_integer()) go->SetLayer(l->get<int>());
     if (const json* t = Member(node, "tag"); t && t->is_string()) go->SetTag(t->get<std::string>());
     ReadPose(go->transform(), node, ctx);
@@ -106,7 +108,8 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
                     comp = go->AddComponent(d->createComponent());
                 }
                 if (!comp) continue;
-                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) comp->SetEnabled(e->get<bool>());
+                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
+                    comp->SetEnabled(e->get<bool>());
                 ctx.location = here + " (" + typeName + ")";
                 ReadRecord(*d, comp, c, ctx, {typeKey, "enabled"});
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
@@ -119,8 +122,8 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
                 const std::string kidName = k.is_object() && k.contains("name") && k["name"].is_string()
                                                 ? k["name"].get<std::string>()
                                                 : "GameObject";
-                Build(scene, k, &go->transform(), state, here, below.empty() ? kidName : below + "/" + kidName,
-                      reachable, false);
+                Build(scene, k, &go->transform(), state, here,
+                      below.empty() ? kidName : below + "/" + kidName, reachable, false);
             }
     }
     return go;

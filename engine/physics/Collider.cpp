@@ -147,7 +147,9 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     return true;
 }
 
-Bounds Collider::bounds() const { return BoundsOf(worldShape()); }
+Bounds Collider::bounds() const {
+    return BoundsOf(worldShape());
+}
 
 Bounds BoundsOf(const WorldShape& s) {
     if (s.sphere) return Bounds::FromCenterExtents(s.center, Vector3(s.radius, s.radius, s.radius));

@@ -302,7 +302,8 @@ void PhysicsWorld::StepContacts() {
     if (fresh_.empty()) return;
     std::vector<std::pair<core::Ref<Collider>, core::Ref<Collider>>> pairs;
     pairs.reserve(fresh_.size());
-    for (const Contact& c : fresh_) pairs.emplace_back(core::Ref<Collider>(c.first), core::Ref<Collider>(c.second));
+    for (const Contact& c : fresh_)
+        pairs.emplace_back(core::Ref<Collider>(c.first), core::Ref<Collider>(c.second));
     // Listeners may destroy or disable anything: every call is checked against what is still live.
     auto deliver = [](const core::Ref<Collider>& self, const core::Ref<Collider>& other) {
         if (!self || !other) return;

@@ -95,12 +95,12 @@ private:
     mutable std::vector<Node> nodes_;
     mutable std::vector<uint32_t> order_;
     mutable bool treeStale_ = true;
-    mutable float builtArea_ = 0;  // surface area of the tree's nodes when it was last built
-    std::vector<Collider*> colliders_;                    // same order as entries_
+    mutable float builtArea_ = 0;       // surface area of the tree's nodes when it was last built
+    std::vector<Collider*> colliders_;  // same order as entries_
     std::unordered_map<const Collider*, size_t> index_;  // collider -> its place in entries_
-    std::vector<Contact> contacts_;        // this step's overlapping pairs, sorted
-    std::vector<Contact> touching_;        // the previous step's, sorted
-    std::vector<Contact> fresh_;           // pairs in contacts_ but not in touching_
+    std::vector<Contact> contacts_;                      // this step's overlapping pairs, sorted
+    std::vector<Contact> touching_;                      // the previous step's, sorted
+    std::vector<Contact> fresh_;                         // pairs in contacts_ but not in touching_
 };
 
 class Physics {

@@ -17,7 +17,8 @@ uint64_t Texture::NextId() {
 
 Texture::Texture(int w, int h, std::string textureName) : name(std::move(textureName)), id_(NextId()) { Resize(w, h); }
 
-std::shared_ptr<Texture> Texture::Deferred(int w, int h, std::string textureName, std::function<void(Texture&)> paint) {
+std::shared_ptr<Texture> Texture::Deferred(int w, int h, std::string textureName,
+                                           std::function<void(Texture&)> paint) {
     auto t = std::make_shared<Texture>();
     t->name = std::move(textureName);
     t->width = std::max(0, w);

@@ -264,7 +264,8 @@ bool IsSelfOrAncestor(const GameObject* ancestor, const GameObject* go) {
 std::optional<Vector2> UISystem::FindClickTarget(const std::string& name) {
     UpdateLayout();
     const size_t slash = name.rfind('/');
-    const std::vector<RectTransform*>* named = Named(slash == std::string::npos ? name : name.substr(slash + 1));
+    const std::vector<RectTransform*>* named =
+        Named(slash == std::string::npos ? name : name.substr(slash + 1));
     if (!named) return std::nullopt;
     struct Candidate {
         RectTransform* rt;
@@ -296,7 +297,8 @@ std::optional<Vector2> UISystem::FindClickTarget(const std::string& name) {
         if (Selectable* s = go->GetComponent<Selectable>(); s && s->IsActiveAndEnabled()) {
             if (!s->IsInteractable()) continue;
             rank = 2;
-        } else if (Graphic* g = go->GetComponent<Graphic>(); g && g->IsActiveAndEnabled() && g->raycastTarget) {
+        } else if (Graphic* g = go->GetComponent<Graphic>();
+                   g && g->IsActiveAndEnabled() && g->raycastTarget) {
             rank = 0;
         } else {
             continue;

@@ -87,12 +87,13 @@ TEST_F(Lifecycle, LaterEnablesKeepTheExecutionOrder) {
     Add(go, "e", 0);
     b->SetEnabled(false);
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"b.Disable", "d.Start", "e.Start", "c.Start", "d.Update", "a.Update",
-                                             "e.Update", "c.Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Disable", "d.Start", "e.Start", "c.Start", "d.Update",
+                                             "a.Update", "e.Update", "c.Update"}));
     log.clear();
     b->SetEnabled(true);
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"b.Enable", "d.Update", "b.Update", "a.Update", "e.Update", "c.Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Enable", "d.Update", "b.Update", "a.Update", "e.Update",
+                                             "c.Update"}));
 }
 
 class Destroyer : public Component {

@@ -157,9 +157,11 @@ TEST_F(TriggerTest, ManyMovingCollidersRaiseExactlyTheNewlyOverlappingPairs) {
     };
     for (int i = 0; i < 80; ++i) {
         std::string name = "C" + std::to_string(i);
-        Collider* c = i % 3 == 0 ? static_cast<Collider*>(Make<SphereCollider>(name.c_str(), place(i, 0), i % 2 == 0))
-                                 : Make(name.c_str(), place(i, 0), i % 2 == 0);
-        c->transform().SetLocalEulerAngles({static_cast<float>(i * 13 % 90), static_cast<float>(i * 29 % 90), 0});
+        Collider* c =
+            i % 3 == 0 ? static_cast<Collider*>(Make<SphereCollider>(name.c_str(), place(i, 0), i % 2 == 0))
+                       : Make(name.c_str(), place(i, 0), i % 2 == 0);
+        c->transform().SetLocalEulerAngles(
+            {static_cast<float>(i * 13 % 90), static_cast<float>(i * 29 % 90), 0});
         all.push_back(c);
     }
     std::map<std::pair<std::string, std::string>, int> expected;
@@ -174,7 +176,8 @@ TEST_F(TriggerTest, ManyMovingCollidersRaiseExactlyTheNewlyOverlappingPairs) {
         }
         if (step == 80)
             for (size_t i = 5; i < all.size(); i += 18) all[i]->SetEnabled(true);
-        for (size_t i = 0; i < all.size(); ++i) all[i]->transform().SetLocalPosition(place(static_cast<int>(i), step));
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i]->transform().SetLocalPosition(place(static_cast<int>(i), step));
         Step();
         std::set<std::pair<size_t, size_t>> now;
         for (size_t i = 0; i < all.size(); ++i)

@@ -253,7 +253,9 @@ TEST_F(LayoutTest, LayoutPassLaysOutReparentedAndTemplateWrittenRects) {
     auto* badgeGo = scene.CreateGameObject("Badge", narrow, std::make_unique<ui::RectTransform>());
     auto* badge = static_cast<ui::RectTransform*>(&badgeGo->transform());
     const engine::core::TypeDesc& desc = engine::core::DescOf<ui::RectTransform>();
-    auto write = [&](const char* field, Vector2 v) { *static_cast<Vector2*>(desc.FindField(field)->Of(badge)) = v; };
+    auto write = [&](const char* field, Vector2 v) {
+        *static_cast<Vector2*>(desc.FindField(field)->Of(badge)) = v;
+    };
     write("anchorMin", {1, 1});
     write("anchorMax", {1, 1});
     write("pivot", {1, 1});
