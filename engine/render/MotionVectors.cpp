@@ -98,8 +98,22 @@ void MotionVectors::Pass(Program& program, GLuint source, const Target& into) {
 
 bool MotionVectors::Draw(const Frame& f, const std::vector<DrawnMesh>& drawn, int& meshDraws, int& passes) {
     if (!Build()) return false;
-    Ensure(f.width, f.height);
     ++frame_;
+    // Each drawn mesh's matrices of last frame and this one; the ones that differ moved.
+    moving_.clear();
+    for (const DrawnMesh& d : drawn) {
+        MeshRenderer& r = *d.renderer;
+        const math::Matrix4x4& model = r.transform().LocalToWorld();
+        bool known = r.motionFrame + 1 == frame_;
+        math::Matrix4x4 previous = known ? r.motionMatrix : model;
+        r.motionMatrix = model;
+        r.motionFrame = frame_;
+        if (previous.m != model.m) moving_.push_back({d.mesh, previous, model});
+    }
+    const bool cameraMoved = f.viewProj.m != f.previousViewProj.m;
+    if (!cameraMoved && moving_.empty()) return false;  // nothing to blur this frame
+
+    Ensure(f.width, f.height);
     math::Vector2 texel{1.0f / static_cast<float>(f.width), 1.0f / static_cast<float>(f.height)};
     auto depthUniforms = [&](Program& p) {
         p.SetVec2("uTexel", texel);
@@ -112,39 +126,38 @@ bool MotionVectors::Draw(const Frame& f, const std::vector<DrawnMesh>& drawn, in
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.depthTexture);
 
-    cameraMotion_.Use();
-    depthUniforms(cameraMotion_);
-    cameraMotion_.SetMat4("uInvViewProj", f.viewProj.Inverse());
-    cameraMotion_.SetMat4("uPrevViewProj", f.previousViewProj);
-    Pass(cameraMotion_, 0, velocity_);
-    ++passes;
-
-    bool programSet = false;
-    for (const DrawnMesh& d : drawn) {
-        MeshRenderer& r = *d.renderer;
-        const math::Matrix4x4& model = r.transform().LocalToWorld();
-        bool known = r.motionFrame + 1 == frame_;
-        math::Matrix4x4 previous = known ? r.motionMatrix : model;
-        r.motionMatrix = model;
-        r.motionFrame = frame_;
-        if (previous.m == model.m) continue;
-        if (!programSet) {
-            programSet = true;
-            objectMotion_.Use();
-            depthUniforms(objectMotion_);
-            objectMotion_.SetInt("_CameraDepthTexture", 1);
-            objectMotion_.SetMat4("uViewProj", f.viewProj);
-            objectMotion_.SetMat4("uPrevViewProj", f.previousViewProj);
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
-            glCullFace(GL_BACK);
-        }
-        objectMotion_.SetMat4("uModel", model);
-        objectMotion_.SetMat4("uPrevModel", previous);
-        d.mesh->Draw();
-        ++meshDraws;
+    if (cameraMoved) {
+        cameraMotion_.Use();
+        depthUniforms(cameraMotion_);
+        cameraMotion_.SetMat4("uInvViewProj", f.viewProj.Inverse());
+        cameraMotion_.SetMat4("uPrevViewProj", f.previousViewProj);
+        Pass(cameraMotion_, 0, velocity_);
+        ++passes;
+    } else {
+        // A still camera: what stands still does not move on screen (the packed zero velocity).
+        glBindFramebuffer(GL_FRAMEBUFFER, velocity_.fbo);
+        glViewport(0, 0, velocity_.width, velocity_.height);
+        glClearColor(127.0f / 255.0f, 128.0f / 255.0f, 127.0f / 255.0f, 128.0f / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
-    glDisable(GL_CULL_FACE);
+
+    if (!moving_.empty()) {
+        objectMotion_.Use();
+        depthUniforms(objectMotion_);
+        objectMotion_.SetInt("_CameraDepthTexture", 1);
+        objectMotion_.SetMat4("uViewProj", f.viewProj);
+        objectMotion_.SetMat4("uPrevViewProj", f.previousViewProj);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        for (const Moving& m : moving_) {
+            objectMotion_.SetMat4("uModel", m.model);
+            objectMotion_.SetMat4("uPrevModel", m.previous);
+            m.mesh->Draw();
+            ++meshDraws;
+        }
+        glDisable(GL_CULL_FACE);
+    }
 
     tileMax_.Use();
     tileMax_.SetInt("uTile", tile_);

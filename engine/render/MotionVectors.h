@@ -5,7 +5,7 @@
 // pixels, scaled by the shutter, clamped to twice the tile size and packed into RGBA8 (colour-
 // renderable on every GLES 3.0 and WebGL2 target). Two passes keep the longest velocity of each
 // tile and one the longest of each tile's 3x3 neighbourhood, so a blur can reach past the outline
-// of what moves. Nothing here runs while motion blur is off.
+// of what moves. Nothing here runs while motion blur is off, nor in a frame in which nothing moved.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -40,9 +40,10 @@ public:
     MotionVectors& operator=(const MotionVectors&) = delete;
     ~MotionVectors();
 
-    // Draws the velocity and neighbour-max textures for this frame; false when a shader does not
-    // build (logged once). Adds the meshes it drew to `meshDraws` and its full-screen passes to
-    // `passes`. Each drawn mesh's world matrix is kept for the next frame.
+    // Draws the velocity and neighbour-max textures for this frame; false (and nothing drawn) when
+    // neither the camera nor any drawn mesh moved since last frame, or a shader does not build
+    // (logged once). Adds the meshes it drew to `meshDraws` and its passes to `passes`. Each drawn
+    // mesh's world matrix is kept for the next frame.
     bool Draw(const Frame& frame, const std::vector<DrawnMesh>& drawn, int& meshDraws, int& passes);
 
     GLuint velocity() const { return velocity_.texture; }
@@ -52,6 +53,10 @@ public:
     float maxBlur() const { return 2.0f * static_cast<float>(tile_); }
 
 private:
+    struct Moving {
+        GpuMesh* mesh;
+        math::Matrix4x4 previous, model;
+    };
     struct Target {
         GLuint texture = 0, fbo = 0;
         int width = 0, height = 0;
@@ -68,6 +73,7 @@ private:
     uint64_t frame_ = 0;
     int width_ = 0, height_ = 0, tile_ = 0;
     Target velocity_, tileRows_, tiles_, neighborMax_;
+    std::vector<Moving> moving_;
     GLuint vao_ = 0;
 };
 

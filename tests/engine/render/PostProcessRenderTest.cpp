@@ -204,9 +204,12 @@ TEST_F(PostProcessRender, MotionBlurSmearsWhatMovesUnderAStillCamera) {
     moveSphere(0);  // the camera's and the meshes' last poses are known from here on
     Picture blurred = moveSphere(0.3f);
     EXPECT_GT(engine::render::PostProcessStack::Shared().stats().motionMeshes, 0);
+    Picture stopped = moveSphere(0);  // nothing moved since the last frame: no pass at all
+    EXPECT_EQ(engine::render::PostProcessStack::Shared().stats().passes, 0);
     scene.profile().motionBlur.enabled = false;
     scene.Step();
     Picture sharp = scene.Render();  // the same pose, no blur
+    EXPECT_EQ(Compare(stopped, sharp).mean, 0.0);
     EXPECT_EQ(scene.glErrors(), 0);
     MatchesReference("motion_blur_object", blurred);
     // Around the sphere (right of the middle) the picture is smeared sideways; the red box on the
