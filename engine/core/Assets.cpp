@@ -1,9 +1,7 @@
 #include "engine/core/Assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace pw::engine::core {
 
@@ -45,14 +43,10 @@ bool Assets::Exists(const std::string& path, const std::string& extension) {
 std::optional<std::string> Assets::LoadBytes(const std::string& pathWithExtension) {
     auto file = Resolve(pathWithExtension, "");
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error("Asset '" + pathWithExtension + "' cannot be read.");
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string why;
+    auto bytes = ReadRegularFile(file->string(), kMaxAssetBytes, why);
+    if (!bytes) Log::Error("Asset '" + pathWithExtension + "' cannot be read: " + why + ".");
+    return bytes;
 }
 
 std::optional<std::string> Assets::LoadText(const std::string& path, const std::string& extension) {

@@ -1,6 +1,8 @@
 // Files under the assets root, loaded by path without extension ("MiniGames/Burger"). A path that
-// escapes the root (.., absolute, a symbolic link out) is refused with an error naming it.
+// escapes the root (.., absolute, a symbolic link out), or that names a directory, a pipe or a device
+// rather than a file, is refused with an error naming it.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +13,9 @@ namespace pw::engine::core {
 
 class Assets {
 public:
+    // The largest asset file read; a larger one is refused before it is read.
+    static constexpr uint64_t kMaxAssetBytes = 64 * 1024 * 1024;
+
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root() { return root_; }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Trace.h"
 
 namespace pw::engine::input {
@@ -139,14 +139,13 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::Parse(const std::string& text, const
 }
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot read the script file";
+    std::string why;
+    auto text = core::ReadRegularFile(path, kMaxScriptBytes, why);
+    if (!text) {
+        error = path + ": cannot read the script file: " + why;
         return nullptr;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 void ScriptPlayer::SetTargetResolver(const std::string& kind, TargetResolver resolver) {

@@ -24,6 +24,7 @@
 // A name that no hook resolves when its step fires is an error line (core::Log::Error) and the run
 // goes on. Every fired step is traced as kind "script" with "line" and "step".
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,7 +59,10 @@ public:
     // Parses a script; on a bad line returns null and sets `error` to "SOURCE:LINE: reason".
     static std::unique_ptr<ScriptPlayer> Parse(const std::string& text, const std::string& source,
                                                std::string& error);
+    // Reads and parses a script file; null with "PATH: cannot read the script file: reason" when it is
+    // missing, not a regular file (a directory, a pipe...) or larger than kMaxScriptBytes.
     static std::unique_ptr<ScriptPlayer> LoadFile(const std::string& path, std::string& error);
+    static constexpr uint64_t kMaxScriptBytes = 16 * 1024 * 1024;
 
     static void SetTargetResolver(const std::string& kind, TargetResolver resolver);
     static void SetCommandHandler(const std::string& verb, CommandHandler handler);

@@ -5,10 +5,16 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace pw::engine::store::sqlite {
 
 sqlite3* Open(const std::string& path, const char* what, std::string& error) {
+    // SQLite would take a directory, a pipe or a device as it comes: refuse anything but a file.
+    if (std::string kind = core::NotARegularFile(path); !kind.empty()) {
+        error = std::string("cannot open the ") + what + " '" + path + "': " + kind;
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -29,11 +28,8 @@ namespace {
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string why;
+    return core::ReadRegularFile(path, core::Assets::kMaxAssetBytes, why);
 }
 
 // An assets override (assets/fonts/<file>) when present, else the system copy.

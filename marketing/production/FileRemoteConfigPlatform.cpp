@@ -1,8 +1,6 @@
 #include "marketing/production/FileRemoteConfigPlatform.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/RegularFile.h"
 #include "engine/net/Http.h"
 #include "marketing/core/SDKLog.h"
 
@@ -33,18 +31,12 @@ void FileRemoteConfigPlatform::Initialize(bool dataSharable) {
     (void)dataSharable;
     InitializeFinished();
     if (!source_.empty()) {
-        std::ifstream in(source_, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            SDKLog::Error("FileRemoteConfig, cannot read the remote config file '" + source_ +
-                              "'; keeping the built-in defaults.", kTag);
-        } else if (text.str().size() > kMaxFileBytes) {
-            SDKLog::Error("FileRemoteConfig, the remote config file '" + source_ +
-                              "' is larger than 1 MB; keeping the built-in defaults.", kTag);
-        } else {
-            ApplyText(text.str(), "file '" + source_ + "'");
-        }
+        std::string why;
+        if (auto text = pw::engine::core::ReadRegularFile(source_, kMaxFileBytes, why))
+            ApplyText(*text, "file '" + source_ + "'");
+        else
+            SDKLog::Error("FileRemoteConfig, cannot read the remote config file '" + source_ + "' (" + why +
+                              "); keeping the built-in defaults.", kTag);
         RemoteFetched();
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -165,6 +166,34 @@ TEST_F(Cli, HeadlessRunsWriteIdenticalValidTraces) {
         ++n;
     }
     EXPECT_GT(n, 0);
+}
+
+// A directory, a named pipe or a device given where the game expects a file is an error naming the
+// path, never an empty input nor a blocked or endless read.
+TEST_F(Cli, FilesThatAreNotFilesAreRefusedByName) {
+    fs::path folder = dir / "folder", pipe = dir / "pipe";
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::string store = " --store " + (dir / "s.sqlite").string();
+    for (const fs::path& p : {folder, pipe, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(p.string());
+        Result script = RunGame("--headless --frames 10 --script " + p.string() + store);
+        EXPECT_EQ(script.status, 2) << script.out;
+        EXPECT_NE(script.out.find(p.string() + ": cannot read the script file: it is a"), std::string::npos)
+            << script.out;
+
+        Result remote = RunGame("--headless --frames 120 --remote-config " + p.string() + store);
+        EXPECT_EQ(remote.status, 0) << remote.out;
+        EXPECT_NE(remote.out.find("cannot read the remote config file '" + p.string() + "' (it is a"),
+                  std::string::npos)
+            << remote.out;
+        EXPECT_EQ(remote.out.find("not a JSON object"), std::string::npos) << remote.out;
+
+        Result stored = RunGame("--headless --frames 10 --store " + p.string());
+        EXPECT_EQ(stored.status, 1) << stored.out;
+        EXPECT_NE(stored.out.find("cannot open the store '" + p.string() + "': it is a"), std::string::npos)
+            << stored.out;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Killing the running game at a random moment never loses or regresses its stored progress: a long
 // autoplay is killed with SIGKILL 20 times on one store, the progress is read back after every kill,
-// and a last run without a kill goes on from the stored level.
+// and a last run without a kill goes on from the stored level. The moments are frames of the run,
+// read from its trace as it is written, so they hold however fast the build runs (sanitizers too).
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +28,9 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kKillSeed = 13;  // the kill moments; the same every run
 constexpr int kRounds = 20;
+constexpr int kFirstKillFrame = 600;   // 10 s of game time: past loading, into the first level
+constexpr int kLastKillFrame = 9000;   // 150 s: several levels played and saved
+constexpr auto kFrameWait = std::chrono::seconds(300);  // a run that never gets there is a failure
 
 // Starts the game with `args`, its output into `log`; returns the child's pid.
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& log) {
@@ -52,6 +59,44 @@ std::string Slurp(const fs::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Follows a trace file as the game writes it.
+class TraceFollower {
+public:
+    explicit TraceFollower(fs::path path) : path_(std::move(path)) {}
+    // The frame of the last complete record written so far (-1 before the first).
+    int LastFrame() {
+        std::ifstream in(path_, std::ios::binary);
+        in.seekg(offset_);
+        std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        offset_ += static_cast<std::streamoff>(chunk.size());
+        pending_ += chunk;
+        constexpr std::string_view kKey = "{\"frame\":";
+        for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
+            if (pending_.compare(0, kKey.size(), kKey) == 0) frame_ = std::atoi(pending_.c_str() + kKey.size());
+        return frame_;
+    }
+
+private:
+    fs::path path_;
+    std::streamoff offset_ = 0;
+    std::string pending_;  // the start of a record not yet complete
+    int frame_ = -1;
+};
+
+// Waits until the game running as `pid` has traced a record at `frame` or later; false when it
+// exits first or does not get there in time.
+bool WaitForFrame(pid_t pid, const fs::path& trace, int frame) {
+    TraceFollower follower(trace);
+    auto deadline = std::chrono::steady_clock::now() + kFrameWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (follower.LastFrame() >= frame) return true;
+        siginfo_t exited{};
+        if (waitid(P_PID, pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == pid) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 struct Progress {
@@ -99,22 +144,25 @@ protected:
 
 TEST_F(KillResume, KilledAutoplayNeverLosesProgressAndResumesFromTheStoredLevel) {
     std::mt19937 rng(kKillSeed);
-    std::uniform_int_distribution<int> killAfterMs(200, 1500);
+    std::uniform_int_distribution<int> killAtFrame(kFirstKillFrame, kLastKillFrame);
     Progress last;
     std::string rounds;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + ", kill seed " + std::to_string(kKillSeed));
         fs::path log = dir / ("round" + std::to_string(round) + ".log");
+        fs::path trace = dir / ("round" + std::to_string(round) + ".jsonl");
         pid_t pid = Spawn({"--headless", "--autoplay", "--levels", "100000", "--skip-loading-wait", "--seed",
-                           std::to_string(round + 1), "--store", store.string()},
+                           std::to_string(round + 1), "--store", store.string(), "--trace", trace.string()},
                           log);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+        int frame = killAtFrame(rng);
+        bool reached = WaitForFrame(pid, trace, frame);
         ::kill(pid, SIGKILL);
         int raw = 0;
         ASSERT_EQ(waitpid(pid, &raw, 0), pid);
         // Still running when killed: it neither crashed nor stopped on its own.
-        ASSERT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) << Slurp(log);
+        ASSERT_TRUE(reached && WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL)
+            << "frame " << frame << " not reached: " << Slurp(log);
 
         Progress now = Read();
         if (HasFailure()) return;

@@ -267,8 +267,11 @@ TEST_F(InputHandlerTest, RayDragsAndThePerFrameStepBothSeeTheMovement) {
 
 TEST_F(InputHandlerTest, ASecondInstanceRemovesItself) {
     InputHandler* second = MakeHandler();
+    core::GameObject& secondObject = second->gameObject();  // stays; only the component goes
+    core::Ref<InputHandler> secondRef(second);
     Step(1, kDt);
-    EXPECT_EQ(second->gameObject().GetComponent<InputHandler>(), nullptr);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(secondObject.GetComponent<InputHandler>(), nullptr);
     EXPECT_NE(handler->gameObject().GetComponent<InputHandler>(), nullptr);
 }
 

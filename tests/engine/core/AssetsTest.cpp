@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -43,4 +45,19 @@ TEST_F(AssetsRoot, RefusesPathsThatEscapeTheRoot) {
     EXPECT_NE(errors[0].find("../secret"), std::string::npos);
     EXPECT_NE(errors[2].find("outside"), std::string::npos);
     EXPECT_NE(errors[4].find("Bad.json"), std::string::npos);
+}
+
+TEST_F(AssetsRoot, RefusesADirectoryOrPipeInPlaceOfAFile) {
+    fs::create_directories(dir / "root/Folder.json");
+    ASSERT_EQ(::mkfifo((dir / "root/Pipe.json").c_str(), 0644), 0);
+    std::vector<std::string> errors;
+    int id = Trace::AddListener([&](const TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
+    });
+    EXPECT_FALSE(Assets::LoadJson("Folder"));
+    EXPECT_FALSE(Assets::LoadJson("Pipe"));
+    Trace::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Asset 'Folder.json' cannot be read: it is a directory, not a file.");
+    EXPECT_EQ(errors[1], "Asset 'Pipe.json' cannot be read: it is a named pipe, not a regular file.");
 }
