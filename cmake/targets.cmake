@@ -36,8 +36,9 @@ foreach(entry ${PW_TEST_FOLDERS})
     PROPERTIES ENVIRONMENT "PW_ASSETS_DIR=${CMAKE_SOURCE_DIR}/assets")
 endforeach()
 
+# Benchmarks measure the native build; a sanitized build leaves them out.
 file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
-if(bench_sources)
+if(bench_sources AND NOT PW_SANITIZE)
   add_executable(piecewise_bench ${bench_sources})
   target_link_libraries(piecewise_bench PRIVATE ${PW_ALL_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(piecewise_bench PRIVATE PW_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"

@@ -1,7 +1,38 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Builds and runs the tests. Usage: scripts/test.sh [--sanitize | --ci]
+#   (none)       the native build (build/) and every test
+#   --sanitize   the whole suite under ASan+UBSan with Clang (build-fuzz/, shared with scripts/fuzz.sh)
+#   --ci         every stage below in turn, each timed (what .ci/run runs)
+# TEST_JOBS tests run at once (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
-cd "$root/build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+jobs=${TEST_JOBS:-$(nproc)}
+
+native_tests() {
+    "$root/scripts/setup.sh" "$root/build"
+    (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+}
+
+sanitized_tests() {
+    "$root/scripts/sanitized-build.sh"
+    . "$root/scripts/sanitizers.env"
+    (cd "$root/build-fuzz" && ctest --output-on-failure -j"$jobs" --timeout 900)
+}
+
+stage() {
+    local start=$SECONDS
+    echo "== stage: $*"
+    "$@"
+    echo "== stage done in $(( SECONDS - start )) s: $*"
+}
+
+case "${1:-}" in
+    "") native_tests ;;
+    --sanitize) sanitized_tests ;;
+    --ci)
+        stage native_tests
+        stage sanitized_tests
+        stage "$root/scripts/fuzz.sh" 30
+        ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --ci]" >&2; exit 2 ;;
+esac

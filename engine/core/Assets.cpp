@@ -58,7 +58,7 @@ std::optional<nlohmann::json> Assets::LoadJson(const std::string& path) {
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number out of range (1e999)
         Log::Error(path + ".json: not valid JSON (" + e.what() + ")");
         return std::nullopt;
     }

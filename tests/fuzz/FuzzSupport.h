@@ -54,16 +54,26 @@ inline void SetUpGame() {
 // The shipped assets as the root, for targets that read the shipped catalogue and the like.
 inline void UseShippedAssets() { engine::core::Assets::SetRoot(PW_ASSETS_DIR); }
 
-// A fresh folder of this process under the temporary folder, made the assets root.
+// A fresh folder of this process, in memory where the system offers it (a file written and read per
+// input on a disk slows a target tenfold), made the assets root; removed when the process ends.
 inline const std::filesystem::path& UseScratchAssets() {
-    static const std::filesystem::path root = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("pw-fuzz-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "MiniGames");
-        return dir;
-    }();
-    engine::core::Assets::SetRoot(root);
-    return root;
+    struct Scratch {
+        std::filesystem::path dir;
+        Scratch() {
+            namespace fs = std::filesystem;
+            fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            dir = base / ("pw-fuzz-" + std::to_string(getpid()));
+            fs::remove_all(dir);
+            fs::create_directories(dir / "MiniGames");
+        }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Scratch scratch;
+    engine::core::Assets::SetRoot(scratch.dir);
+    return scratch.dir;
 }
 
 // Writes the input as the scratch asset `relativePath` ("MiniGames/Fuzz.json").

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     pw::fuzz::SetUpGame();
-    Tandrel::Helper::SetCipherPassPhrase("fuzzing pass phrase");
+    pw::fuzz::UseShippedAssets();  // the pass phrase of the shipped cipher settings
     return 0;
 }
 

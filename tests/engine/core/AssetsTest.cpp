@@ -61,3 +61,16 @@ TEST_F(AssetsRoot, RefusesADirectoryOrPipeInPlaceOfAFile) {
     EXPECT_EQ(errors[0], "Asset 'Folder.json' cannot be read: it is a directory, not a file.");
     EXPECT_EQ(errors[1], "Asset 'Pipe.json' cannot be read: it is a named pipe, not a regular file.");
 }
+
+// Found by fuzzing the catalogue: a number too large for a double threw out of the loader.
+TEST_F(AssetsRoot, ANumberOutOfRangeIsAnErrorNamingTheFile) {
+    std::ofstream(dir / "root/Huge.json") << R"({"miniGameInfos": [{"levelId": 11e308, "prefabString": "X"}]})";
+    std::vector<std::string> errors;
+    int id = Trace::AddListener([&](const TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
+    });
+    EXPECT_FALSE(Assets::LoadJson("Huge"));
+    Trace::RemoveListener(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Huge.json: not valid JSON"), std::string::npos) << errors[0];
+}
