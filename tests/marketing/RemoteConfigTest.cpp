@@ -160,6 +160,27 @@ TEST_F(RemoteConfigTest, FileValuesReachRegisteredClassesAndBadOnesKeepDefaults)
     EXPECT_EQ(store.GetString(MarketingSDK::LastExperimentIDDataKey), "exp-4");
 }
 
+// Found by fuzzing the remote-config reader: a whole number beyond 64 bits was cast unchecked, and one
+// of 2^64 - 1 wrapped round to -1.
+TEST_F(RemoteConfigTest, NumbersBeyondTheFieldsRangeDoNotConvert) {
+    struct Case {
+        const char* key;
+        const char* number;
+    };
+    for (const Case& c : {Case{"LevelOrderID", "9223372036854775808600"}, Case{"LevelOrderID", "18446744073709551615"},
+                          Case{"LevelOrderID", "9.3e18"}, Case{"LevelOrderID", "-9.3e18"},
+                          Case{"LevelOrderID", "4294967296"}, Case{"Speed", "1e300"}, Case{"Speed", "-1e39"}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.number);
+        auto values = nlohmann::json::parse(std::string("{\"") + c.key + "\":" + c.number + "}");
+        EXPECT_EQ(RemoteConfigPlatformBase::ApplyRemoteValues(values), 0);
+        EXPECT_EQ(TestRemoteConfigs::LevelOrderID, 0);
+        EXPECT_EQ(TestRemoteConfigs::Speed, 1.5f);
+        EXPECT_TRUE(Logged(std::string("key '") + c.key + "' does not convert"));
+    }
+    EXPECT_EQ(RemoteConfigPlatformBase::ApplyRemoteValues(nlohmann::json::parse(R"({"LevelOrderID":2147483647.0})")), 1);
+    EXPECT_EQ(TestRemoteConfigs::LevelOrderID, 2147483647);
+}
+
 TEST_F(RemoteConfigTest, MalformedFileGivesAnErrorAndTheDefaults) {
     for (std::string text : {std::string(R"({"LevelOrder": 3,1)"), std::string("[1,2]"), std::string("")}) {
         SCOPED_TRACE(text);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "marketing/core/SDKLog.h"
@@ -61,10 +63,19 @@ std::optional<json> ConvertScalar(Kind kind, const json& v) {
     switch (kind) {
         case Kind::Int:
         case Kind::Long: {
+            // Whole numbers only, and only those a 64-bit integer holds (2^63 and up do not convert).
+            constexpr double kLongLimit = 9223372036854775808.0;
             std::optional<int64_t> n;
-            if (v.is_number_integer()) n = v.get<int64_t>();
-            else if (v.is_number_float() && std::trunc(v.get<double>()) == v.get<double>()) n = static_cast<int64_t>(v.get<double>());
-            else if (v.is_string()) n = ParseNumber<int64_t>(Trim(v.get<std::string>()));
+            if (v.is_number_unsigned()) {
+                if (v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)) n = static_cast<int64_t>(v.get<uint64_t>());
+            } else if (v.is_number_integer()) {
+                n = v.get<int64_t>();
+            } else if (v.is_number_float()) {
+                double d = v.get<double>();
+                if (std::trunc(d) == d && d >= -kLongLimit && d < kLongLimit) n = static_cast<int64_t>(d);
+            } else if (v.is_string()) {
+                n = ParseNumber<int64_t>(Trim(v.get<std::string>()));
+            }
             if (!n) return std::nullopt;
             if (kind == Kind::Int && (*n < INT32_MIN || *n > INT32_MAX)) return std::nullopt;
             return json(*n);
@@ -75,6 +86,7 @@ std::optional<json> ConvertScalar(Kind kind, const json& v) {
             if (v.is_number()) d = v.get<double>();
             else if (v.is_string()) d = ParseNumber<double>(Trim(v.get<std::string>()));
             if (!d) return std::nullopt;
+            if (kind == Kind::Float && std::fabs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
             return json(*d);
         }
         case Kind::Bool: {

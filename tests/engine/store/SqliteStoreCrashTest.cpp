@@ -1,13 +1,13 @@
-// A child process saves in a loop and is killed with SIGKILL at random moments: after each kill the
-// store opens, its value is one the child wrote in full, and no acknowledged write is lost.
+// A child process saves in a loop and is killed with SIGKILL at random moments, each right after a
+// random number of its writes has been acknowledged (by progress, not by the clock, so the moments hold
+// however fast the build runs): after each kill the store opens, its value is one the child wrote in
+// full, and no acknowledged write is lost.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -59,13 +59,14 @@ TEST(SqliteStoreCrash, KilledWriterNeverLeavesAPartialOrLostValue) {
             SaveForever(path, RoundStart(round), fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng)));
+        // Killed while it works on the write after the chosen one.
+        int writes = std::uniform_int_distribution<int>(1, 40)(rng);
+        int64_t acked = 0, v = 0;
+        for (int got = 0; got < writes && read(fds[0], &v, sizeof v) == sizeof v; ++got) acked = v;
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
-        int64_t acked = 0, v = 0;
         while (read(fds[0], &v, sizeof v) == sizeof v) acked = v;
         close(fds[0]);
 
@@ -73,7 +74,6 @@ TEST(SqliteStoreCrash, KilledWriterNeverLeavesAPartialOrLostValue) {
         auto store = SqliteStore::Open(path, error);
         ASSERT_TRUE(store) << "round " << round << ": " << error;
         std::string text = store->GetString("GeneralSaveData");
-        if (acked == 0 && text.empty()) continue;  // killed before its first write
         size_t colon = text.find(':');
         ASSERT_NE(colon, std::string::npos) << "round " << round;
         int64_t n = std::stoll(text.substr(0, colon));
