@@ -36,7 +36,8 @@ void FileRemoteConfigPlatform::Initialize(bool dataSharable) {
             ApplyText(*text, "file '" + source_ + "'");
         else
             SDKLog::Error("FileRemoteConfig, cannot read the remote config file '" + source_ + "' (" + why +
-                              "); keeping the built-in defaults.", kTag);
+                              "); keeping the built-in defaults.",
+                          kTag);
         RemoteFetched();
         return;
     }

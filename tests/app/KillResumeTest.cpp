@@ -3,9 +3,9 @@
 // and a last run without a kill goes on from the stored level. The moments are frames of the run,
 // read from its trace as it is written, so they hold however fast the build runs (sanitizers too).
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kKillSeed = 13;  // the kill moments; the same every run
 constexpr int kRounds = 20;
-constexpr int kFirstKillFrame = 600;   // 10 s of game time: past loading, into the first level
-constexpr int kLastKillFrame = 9000;   // 150 s: several levels played and saved
+constexpr int kFirstKillFrame = 600;  // 10 s of game time: past loading, into the first level
+constexpr int kLastKillFrame = 9000;  // 150 s: several levels played and saved
 constexpr auto kFrameWait = std::chrono::seconds(300);  // a run that never gets there is a failure
 
 // Starts the game with `args`, its output into `log`; returns the child's pid.
@@ -74,7 +74,8 @@ public:
         pending_ += chunk;
         constexpr std::string_view kKey = "{\"frame\":";
         for (size_t end; (end = pending_.find('\n')) != std::string::npos; pending_.erase(0, end + 1))
-            if (pending_.compare(0, kKey.size(), kKey) == 0) frame_ = std::atoi(pending_.c_str() + kKey.size());
+            if (pending_.compare(0, kKey.size(), kKey) == 0)
+                frame_ = std::atoi(pending_.c_str() + kKey.size());
         return frame_;
     }
 
@@ -93,7 +94,8 @@ bool WaitForFrame(pid_t pid, const fs::path& trace, int frame) {
     while (std::chrono::steady_clock::now() < deadline) {
         if (follower.LastFrame() >= frame) return true;
         siginfo_t exited{};
-        if (waitid(P_PID, pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == pid) return false;
+        if (waitid(P_PID, pid, &exited, WEXITED | WNOHANG | WNOWAIT) == 0 && exited.si_pid == pid)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;

@@ -52,7 +52,9 @@ inline void SetUpGame() {
 }
 
 // The shipped assets as the root, for targets that read the shipped catalogue and the like.
-inline void UseShippedAssets() { engine::core::Assets::SetRoot(PW_ASSETS_DIR); }
+inline void UseShippedAssets() {
+    engine::core::Assets::SetRoot(PW_ASSETS_DIR);
+}
 
 // A fresh folder of this process, in memory where the system offers it (a file written and read per
 // input on a disk slows a target tenfold), made the assets root; removed when the process ends.
@@ -77,10 +79,11 @@ inline const std::filesystem::path& UseScratchAssets() {
 }
 
 // Writes the input as the scratch asset `relativePath` ("MiniGames/Fuzz.json").
-inline std::filesystem::path WriteScratchFile(const std::string& relativePath, const uint8_t* data, size_t size) {
+inline std::filesystem::path WriteScratchFile(const std::string& relativePath, const uint8_t* data,
+                                              size_t size) {
     std::filesystem::path file = UseScratchAssets() / relativePath;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;
 }
 

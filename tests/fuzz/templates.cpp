@@ -1,7 +1,7 @@
 // Level templates: a template file under the assets root instantiated into a scene with every game
 // type registered, woken up for a frame, then destroyed.
-#include "engine/core/Engine.h"
 #include "engine/json/Templates.h"
+#include "engine/core/Engine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -167,9 +167,10 @@ TEST_F(RemoteConfigTest, NumbersBeyondTheFieldsRangeDoNotConvert) {
         const char* key;
         const char* number;
     };
-    for (const Case& c : {Case{"LevelOrderID", "9223372036854775808600"}, Case{"LevelOrderID", "18446744073709551615"},
-                          Case{"LevelOrderID", "9.3e18"}, Case{"LevelOrderID", "-9.3e18"},
-                          Case{"LevelOrderID", "4294967296"}, Case{"Speed", "1e300"}, Case{"Speed", "-1e39"}}) {
+    for (const Case& c :
+         {Case{"LevelOrderID", "9223372036854775808600"}, Case{"LevelOrderID", "18446744073709551615"},
+          Case{"LevelOrderID", "9.3e18"}, Case{"LevelOrderID", "-9.3e18"}, Case{"LevelOrderID", "4294967296"},
+          Case{"Speed", "1e300"}, Case{"Speed", "-1e39"}}) {
         SCOPED_TRACE(std::string(c.key) + " " + c.number);
         auto values = nlohmann::json::parse(std::string("{\"") + c.key + "\":" + c.number + "}");
         EXPECT_EQ(RemoteConfigPlatformBase::ApplyRemoteValues(values), 0);
@@ -177,7 +178,9 @@ TEST_F(RemoteConfigTest, NumbersBeyondTheFieldsRangeDoNotConvert) {
         EXPECT_EQ(TestRemoteConfigs::Speed, 1.5f);
         EXPECT_TRUE(Logged(std::string("key '") + c.key + "' does not convert"));
     }
-    EXPECT_EQ(RemoteConfigPlatformBase::ApplyRemoteValues(nlohmann::json::parse(R"({"LevelOrderID":2147483647.0})")), 1);
+    EXPECT_EQ(RemoteConfigPlatformBase::ApplyRemoteValues(
+                  nlohmann::json::parse(R"({"LevelOrderID":2147483647.0})")),
+              1);
     EXPECT_EQ(TestRemoteConfigs::LevelOrderID, 2147483647);
 }
 

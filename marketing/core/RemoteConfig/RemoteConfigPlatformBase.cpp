@@ -67,7 +67,8 @@ std::optional<json> ConvertScalar(Kind kind, const json& v) {
             constexpr double kLongLimit = 9223372036854775808.0;
             std::optional<int64_t> n;
             if (v.is_number_unsigned()) {
-                if (v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX)) n = static_cast<int64_t>(v.get<uint64_t>());
+                if (v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+                    n = static_cast<int64_t>(v.get<uint64_t>());
             } else if (v.is_number_integer()) {
                 n = v.get<int64_t>();
             } else if (v.is_number_float()) {

@@ -64,7 +64,8 @@ TEST_F(AssetsRoot, RefusesADirectoryOrPipeInPlaceOfAFile) {
 
 // Found by fuzzing the catalogue: a number too large for a double threw out of the loader.
 TEST_F(AssetsRoot, ANumberOutOfRangeIsAnErrorNamingTheFile) {
-    std::ofstream(dir / "root/Huge.json") << R"({"miniGameInfos": [{"levelId": 11e308, "prefabString": "X"}]})";
+    std::ofstream(dir / "root/Huge.json")
+        << R"({"miniGameInfos": [{"levelId": 11e308, "prefabString": "X"}]})";
     std::vector<std::string> errors;
     int id = Trace::AddListener([&](const TraceFields& r) {
         if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
