@@ -36,7 +36,7 @@ namespace {
 // The palette.
 const Color kWhite(1, 1, 1, 1);
 const Color kInk(0.20f, 0.22f, 0.33f, 1);
-const Color kMuted(0.45f, 0.48f, 0.60f, 1);
+const Color kMuted(0.38f, 0.41f, 0.52f, 1);  // 5:1 on white
 const Color kGreen(0.27f, 0.80f, 0.36f, 1);
 const Color kOrange(1.0f, 0.60f, 0.15f, 1);
 const Color kBlue(0.26f, 0.56f, 0.98f, 1);
@@ -236,8 +236,8 @@ GameplayPanel* BuildGameplay(Builder& b, Transform* canvas) {
     b.Group(root->gameObject());
     BuildExplodedPuzzleUI(b, root);
 
-    RectTransform* top = b.Rect("LevelBadge", root, {0.5f, 1}, {0.5f, 1}, {-20, -140}, {340, 110});
-    b.DropShadow(root, {0.5f, 1}, {-20, -140}, {340, 110}, 0.2f);
+    RectTransform* top = b.Rect("LevelBadge", root, {0.5f, 1}, {0.5f, 1}, {-45, -140}, {330, 110});
+    b.DropShadow(root, {0.5f, 1}, {-45, -140}, {330, 110}, 0.2f);
     top->SetAsLastSibling();
     b.Img(top, GameArt::Rounded(56), Color(1, 1, 1, 0.92f));
     RectTransform* levelRt = b.Stretch("LevelText", top);

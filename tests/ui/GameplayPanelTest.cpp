@@ -162,8 +162,11 @@ TEST_F(GameplayPanelTest, InterruptOverlayTakesTheFirstPressAndTheHeldPointer) {
     RemoteConfigs::IsGameplayInterruptPanelActive = true;
     ToLevel();
     ASSERT_TRUE(panel().interruptPanel->activeSelf());
+    // Its "Tap anywhere to continue" stands in for the start hint, which waits for it.
+    EXPECT_FALSE(panel().instructionText->gameObject().activeSelf());
     Press({540, 800});
     EXPECT_FALSE(panel().interruptPanel->activeSelf());
+    EXPECT_TRUE(panel().instructionText->gameObject().activeSelf());
     StepSeconds(0.5);  // still held
     EXPECT_FALSE(Started());
     Release({540, 800});
