@@ -139,6 +139,8 @@ private:
         } else if (IsJsonNumber(w)) {
             out.type = SaveJsonNode::Type::Number;
             out.number = ToDouble(w);
+            auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out.integer);
+            out.isInteger = ec == std::errc() && end == w.data() + w.size();
         } else {
             out.type = SaveJsonNode::Type::String;
             out.text.assign(w);

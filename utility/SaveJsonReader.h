@@ -7,6 +7,7 @@
 // unterminated strings, missing colons or commas, text after the root and nesting deeper than
 // kMaxDepth.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct SaveJsonNode {
     Type type = Type::Null;
     bool boolean = false;
     double number = 0;
+    bool isInteger = false;  // a Number written as a plain whole number that fits 64 bits
+    int64_t integer = 0;     // its exact value then
     std::string text;                                           // String
     std::vector<SaveJsonNode> items;                            // Array
     std::vector<SaveJsonMember> members;  // Object, in text order

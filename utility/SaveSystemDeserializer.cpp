@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "utility/SavePath.h"
@@ -53,6 +54,14 @@ bool IsGeometric(SaveKind k) {
     return k >= SaveKind::Vector2 && k <= SaveKind::Bounds;
 }
 
+// An element (or map value) that converts to no value (a null) is stored absent where its kind
+// allows it: optional and untyped values hold nothing, and texts, sequences, maps and records, which
+// have no empty state of their own here, are stored empty (default made).
+bool ElementMayBeAbsent(SaveKind k) {
+    return SaveKindAllowsAbsence(k) || k == SaveKind::String || k == SaveKind::List || k == SaveKind::Map ||
+           k == SaveKind::Record;
+}
+
 bool IsMapField(const TypeDesc& d) {
     SaveKind k = SaveKindOf(d);
     return k == SaveKind::Map || (k == SaveKind::Optional && SaveKindOf(*d.element) == SaveKind::Map);
@@ -65,6 +74,8 @@ SaveAny Untyped(const SaveJsonNode& n) {
         case Type::Bool:
             return n.boolean;
         case Type::Number:
+            // A whole number keeps its exact value; any other number is a double.
+            if (n.isInteger) return n.integer;
             return n.number;
         case Type::String:
             return n.text;
@@ -275,6 +286,9 @@ public:
                 return;
             }
             case SaveKind::Record:
+                // A new record with its defaults, then the object's members (a member holding a
+                // record and given an object is updated in place by the member rule instead).
+                if (d.recordReset) d.recordReset(p);
                 ApplyFields(n, d, p, false);
                 return;
             case SaveKind::Unsupported:
@@ -331,7 +345,7 @@ private:
 
     Conversion ProbeList(const SaveJsonNode& n, const TypeDesc& d, const SavePath& path) {
         if (!n.IsArray()) return Conversion::Value;
-        bool absentAllowed = SaveKindAllowsAbsence(SaveKindOf(*d.element));
+        bool absentAllowed = ElementMayBeAbsent(SaveKindOf(*d.element));
         for (size_t i = 0; i < n.items.size(); ++i) {
             SavePath at = path.Index(i);
             Conversion c = Probe(n.items[i], *d.element, at, true);
@@ -347,16 +361,14 @@ private:
         SaveKind keyKind = SaveKindOf(*d.key);
         if (keyKind != SaveKind::Int && keyKind != SaveKind::String)
             return Fail(path, "maps keyed by " + d.key->name + " cannot be read");
-        bool absentAllowed = SaveKindAllowsAbsence(SaveKindOf(*d.value));
-        std::vector<int32_t> seen;
+        bool absentAllowed = ElementMayBeAbsent(SaveKindOf(*d.value));
+        std::unordered_set<int32_t> seen;
         for (auto& [name, value] : n.members) {
             SavePath at = path.Key(name);
             if (keyKind == SaveKind::Int) {
                 int32_t k = 0;
                 if (!ParseInteger(name, k)) return Fail(at, "\"" + name + "\" is not an int key");
-                for (int32_t s : seen)
-                    if (s == k) return Fail(at, "two names give the key " + std::to_string(k));
-                seen.push_back(k);
+                if (!seen.insert(k).second) return Fail(at, "two names give the key " + std::to_string(k));
             }
             Conversion c = Probe(value, *d.value, at, true);
             if (c == Conversion::Failed) return c;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "utility/SaveJsonReader.h"
 #include "utility/SavePath.h"
 
 namespace Tandrel::Utility::GenericUtilities {
@@ -37,7 +38,7 @@ public:
     std::string error;
 
     bool Fields(const TypeDesc& type, const void* owner, bool statics, const SavePath& path) {
-        out += '{';
+        if (!Open('{', path)) return false;
         bool first = true;
         for (const FieldInfo& f : type.fields) {
             if (f.isConst || f.isStatic != statics) continue;
@@ -50,8 +51,7 @@ public:
             out += ':';
             if (!Object(*f.type, p, path.Member(f.name), false)) return false;
         }
-        out += '}';
-        return true;
+        return Close('}');
     }
 
     // `inCollection`: an element of a sequence or a map value, where the reader refuses what it
@@ -91,24 +91,31 @@ public:
                 out += std::to_string(d.enumGet(p));
                 return true;
             case SaveKind::Vector2:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeVector2(*static_cast<const math::Vector2*>(p), out);
                 return true;
             case SaveKind::Vector3:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeVector3(*static_cast<const math::Vector3*>(p), out);
                 return true;
             case SaveKind::Vector4:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeVector4(*static_cast<const math::Vector4*>(p), out);
                 return true;
             case SaveKind::Quaternion:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeQuaternion(*static_cast<const math::Quaternion*>(p), out);
                 return true;
             case SaveKind::Color:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeColor(*static_cast<const math::Color*>(p), out);
                 return true;
             case SaveKind::Rect:
+                if (!Fits(1, path)) return false;
                 SaveSystemSerializer::SerializeRect(*static_cast<const math::Rect*>(p), out);
                 return true;
             case SaveKind::Bounds:
+                if (!Fits(2, path)) return false;
                 SaveSystemSerializer::SerializeBounds(*static_cast<const math::Bounds*>(p), out);
                 return true;
             case SaveKind::Record:
@@ -134,13 +141,32 @@ public:
     }
 
 private:
+    int depth_ = 0;  // containers open around the value being written
+
     bool Fail(const SavePath& path, const std::string& why) {
         error = "the member '" + path.ToString() + "' cannot be written: " + why;
         return false;
     }
+    // Whether `levels` more containers stay within what the reader takes.
+    bool Fits(int levels, const SavePath& path) {
+        if (depth_ + levels <= SaveJsonReader::kMaxDepth) return true;
+        return Fail(path, "it is nested deeper than the " + std::to_string(SaveJsonReader::kMaxDepth) +
+                              " levels the reader takes");
+    }
+    bool Open(char bracket, const SavePath& path) {
+        if (!Fits(1, path)) return false;
+        ++depth_;
+        out += bracket;
+        return true;
+    }
+    bool Close(char bracket) {
+        --depth_;
+        out += bracket;
+        return true;
+    }
 
     bool Enumerable(const TypeDesc& d, const void* p, const SavePath& path) {
-        out += '[';
+        if (!Open('[', path)) return false;
         size_t n = d.listSize(p);
         SaveKind elementKind = SaveKindOf(*d.element);
         for (size_t i = 0; i < n; ++i) {
@@ -152,8 +178,7 @@ private:
             else if (!Object(*d.element, e, at, true))
                 return false;
         }
-        out += ']';
-        return true;
+        return Close(']');
     }
 
     bool Dictionary(const TypeDesc& d, const void* p, const SavePath& path) {
@@ -161,7 +186,7 @@ private:
         if (d.mapSize(p) > 0 && keyKind != SaveKind::Int && keyKind != SaveKind::String)
             return Fail(path,
                         "a map keyed by '" + d.key->name + "' does not read back (keys must be int or text)");
-        out += '{';
+        if (!Open('{', path)) return false;
         bool first = true, ok = true;
         SaveKind valueKind = SaveKindOf(*d.value);
         d.mapForEach(p, [&](const void* k, const void* v) {
@@ -178,8 +203,7 @@ private:
                 ok = Object(*d.value, v, path.Key(name), true);
         });
         if (!ok) return false;
-        out += '}';
-        return true;
+        return Close('}');
     }
 
     bool Untyped(const SaveAny& v, const SavePath& path, bool inCollection) {
@@ -190,28 +214,35 @@ private:
             case SaveAny::value_t::boolean:
                 SaveSystemSerializer::SerializeBool(v.get<bool>(), out);
                 return true;
+            // Each number in the form of the kind it holds: whole numbers exactly, doubles as doubles.
             case SaveAny::value_t::number_integer:
-            case SaveAny::value_t::number_unsigned:
-            case SaveAny::value_t::number_float:
-                // Untyped numbers read back as doubles.
-                out += SaveSystemSerializer::FormatDouble(v.get<double>());
+                out += std::to_string(v.get<int64_t>());
                 return true;
+            case SaveAny::value_t::number_unsigned:
+                out += std::to_string(v.get<uint64_t>());
+                return true;
+            case SaveAny::value_t::number_float: {
+                // A whole double keeps a fraction, so it reads back as a double and not a whole number.
+                std::string d = SaveSystemSerializer::FormatDouble(v.get<double>());
+                if (d.find_first_of(".EIN") == std::string::npos) d += ".0";
+                out += d;
+                return true;
+            }
             case SaveAny::value_t::string:
                 SaveSystemSerializer::SerializeString(v.get_ref<const std::string&>(), out);
                 return true;
             case SaveAny::value_t::array: {
-                out += '[';
+                if (!Open('[', path)) return false;
                 size_t i = 0;
                 for (const SaveAny& e : v) {
                     if (i) out += ',';
                     if (!Untyped(e, path.Index(i), true)) return false;
                     ++i;
                 }
-                out += ']';
-                return true;
+                return Close(']');
             }
             case SaveAny::value_t::object: {
-                out += '{';
+                if (!Open('{', path)) return false;
                 bool first = true;
                 for (auto it = v.begin(); it != v.end(); ++it) {
                     if (!first) out += ',';
@@ -220,8 +251,7 @@ private:
                     out += ':';
                     if (!Untyped(it.value(), path.Key(it.key()), true)) return false;
                 }
-                out += '}';
-                return true;
+                return Close('}');
             }
             default:
                 break;

@@ -90,6 +90,8 @@ struct TypeDesc {
     std::function<void(void*)> optReset;
     std::function<void*(void*)> optEmplace;  // makes a default value and returns it
     std::function<void*(void*)> optGet;      // null when absent
+    // Records: puts back a default-made value (null for records that cannot be remade so).
+    std::function<void(void*)> recordReset;
 
     // Object references: `refTarget` is the referenced type (GameObject, Transform or a component).
     const TypeDesc* refTarget = nullptr;
@@ -239,6 +241,9 @@ void Describe(TypeDesc& d) {
         d.kind = Kind::Record;
         Fields<T> f(d);
         T::Reflect(f);
+        if constexpr (!std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
+                      std::is_move_assignable_v<T>)
+            d.recordReset = [](void* p) { *static_cast<T*>(p) = T{}; };
     } else {
         d.kind = Kind::Other;
     }

@@ -154,6 +154,43 @@ TEST(SaveReader, UpdatesRecordsAndReadsComponents) {
     EXPECT_EQ(Read(R"({"v":5})").v, Vector3(9, 9, 9));
 }
 
+TEST(SaveReader, ARecordMemberGivenANonObjectGetsAFreshDefaultRecord) {
+    for (const char* text : {R"({"inner":5})", R"({"inner":"x"})", R"({"inner":[1]})", R"({"inner":true})"}) {
+        Sample s = Read(text);
+        EXPECT_EQ(s.inner, Inner{}) << text;
+    }
+    EXPECT_EQ(Read(R"({"inner":null})").inner, (Inner{5, "five", {5}})) << "null gives no value: kept";
+}
+
+namespace {
+struct Holders {
+    std::vector<std::string> texts;
+    std::vector<std::vector<int32_t>> lists;
+    std::vector<Inner> records;
+    std::map<std::string, std::vector<int32_t>> named;
+    static void Reflect(Fields<Holders>& f) {
+        f.Field("texts", &Holders::texts)
+            .Field("lists", &Holders::lists)
+            .Field("records", &Holders::records)
+            .Field("named", &Holders::named);
+    }
+};
+}  // namespace
+
+TEST(SaveReader, ANullInsideASequenceOrMapOfTextsListsOrRecordsIsAnAbsentElement) {
+    Holders h;
+    auto r = SaveSystemDeserializer::Deserialize(
+        R"({"texts":["a",null,"c"],"lists":[[1],null],"records":[{"a":2},null],"named":{"k":null,"j":[3]}})", h);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(h.texts, (std::vector<std::string>{"a", "", "c"}));
+    EXPECT_EQ(h.lists, (std::vector<std::vector<int32_t>>{{1}, {}}));
+    ASSERT_EQ(h.records.size(), 2u);
+    EXPECT_EQ(h.records[0].a, 2);
+    EXPECT_EQ(h.records[1], Inner{});
+    EXPECT_EQ(h.named["k"], std::vector<int32_t>{});
+    EXPECT_EQ(h.named["j"], std::vector<int32_t>{3});
+}
+
 TEST(SaveReader, RefusesBrokenTexts) {
     const char* texts[] = {
         R"({"a":1]})",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/SaveTestTypes.h"
+#include "utility/SaveJsonReader.h"
 #include "utility/SaveSystemDeserializer.h"
 #include "utility/SaveSystemSerializer.h"
 
@@ -233,6 +234,44 @@ TEST(SaveText, RefusesToWriteWhatDoesNotReadBack) {
     auto s = SaveSystemSerializer::Serialize(WithShort{});
     EXPECT_FALSE(s.ok);
     EXPECT_NE(s.error.find("'small'"), std::string::npos) << s.error;
+}
+
+// The writer refuses what its reader refuses: nothing nested deeper than the reader's limit.
+TEST(SaveText, RefusesToWriteDeeperThanTheReaderReads) {
+    auto nested = [](int levels) {
+        SaveAny v = 1;
+        for (int i = 0; i < levels; ++i) v = SaveAny::array({v});
+        return v;
+    };
+    EveryKind e;
+    e.any = nested(SaveJsonReader::kMaxDepth - 1);  // with the record's own braces: the limit
+    auto ok = SaveSystemSerializer::Serialize(e);
+    ASSERT_TRUE(ok.ok) << ok.error;
+    EveryKind back;
+    EXPECT_TRUE(SaveSystemDeserializer::Deserialize(ok.text, back).ok);
+    EXPECT_EQ(back.any, e.any);
+    e.any = nested(SaveJsonReader::kMaxDepth);
+    auto deep = SaveSystemSerializer::Serialize(e);
+    EXPECT_FALSE(deep.ok);
+    EXPECT_NE(deep.error.find("'any"), std::string::npos) << deep.error;
+    EXPECT_NE(deep.error.find("nested deeper"), std::string::npos) << deep.error;
+}
+
+TEST(SaveText, UntypedNumbersKeepTheirKind) {
+    EveryKind e;
+    e.any = SaveAny::array({int64_t{1} << 60 | 1, -(int64_t{1} << 62) - 3, 3.0, 0.1, -0.0});
+    auto r = SaveSystemSerializer::Serialize(e);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.text.find("[1152921504606846977,-4611686018427387907,3.0,0.1,-0.0]"), std::string::npos)
+        << r.text;
+    EveryKind back;
+    ASSERT_TRUE(SaveSystemDeserializer::Deserialize(r.text, back).ok);
+    EXPECT_EQ(back.any[0].get<int64_t>(), (int64_t{1} << 60) + 1);
+    EXPECT_TRUE(back.any[0].is_number_integer());
+    EXPECT_EQ(back.any[1].get<int64_t>(), -(int64_t{1} << 62) - 3);
+    EXPECT_TRUE(back.any[2].is_number_float()) << "a whole double stays a double";
+    EXPECT_DOUBLE_EQ(back.any[3].get<double>(), 0.1);
+    EXPECT_TRUE(std::signbit(back.any[4].get<double>()));
 }
 
 TEST(SaveText, RoundTripsEveryKind) {
