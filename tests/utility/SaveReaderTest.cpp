@@ -180,7 +180,8 @@ struct Holders {
 TEST(SaveReader, ANullInsideASequenceOrMapOfTextsListsOrRecordsIsAnAbsentElement) {
     Holders h;
     auto r = SaveSystemDeserializer::Deserialize(
-        R"({"texts":["a",null,"c"],"lists":[[1],null],"records":[{"a":2},null],"named":{"k":null,"j":[3]}})", h);
+        R"({"texts":["a",null,"c"],"lists":[[1],null],"records":[{"a":2},null],"named":{"k":null,"j":[3]}})",
+        h);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(h.texts, (std::vector<std::string>{"a", "", "c"}));
     EXPECT_EQ(h.lists, (std::vector<std::vector<int32_t>>{{1}, {}}));
