@@ -1,5 +1,7 @@
 #include "recording/PostProcessingComponent.h"
 
+#include <algorithm>
+
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -115,7 +117,7 @@ void PostProcessingComponent::InitializeSobelOutline() {
     if (!p) return;
     SobelOutline* s = p->AddSettings<SobelOutline>();
     s->enabled = Settings->enableSobelOutline;
-    s->sobelResolution = Settings->sobelOutlineResolution;
+    s->sobelResolution = std::clamp(Settings->sobelOutlineResolution, 0.0f, 3.0f);  // its range
     s->outlineColor = Settings->sobelOutlineColor;
 }
 

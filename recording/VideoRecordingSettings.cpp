@@ -132,11 +132,17 @@ const std::vector<VideoRecordingSettings::FieldLabel>& VideoRecordingSettings::F
         {"audioPlayerMusicPrewarm", "Music Start Time", "Audio Player"},
         {"audioPlayerMute3DGameAudio", "Mute Game Audio", "Audio Player"},
         {"hideGameUI", "Hide Game UI", "Utilities"},
-        {"tagLineSettings", "", ""},
-        {"pointerVisualSettings", "", ""},
-        {"postProcessingSettings", "", ""},
-        {"audioPlayerSettings", "", ""},
-        {"endCardSettings", "", ""},
+        {"tagLineSettings", "", "Component Settings"},
+        {"tagLineSettings.arialFontAsset", "Arial Font Asset", "Font Assets"},
+        {"tagLineSettings.arialRoundedFontAsset", "Arial Rounded Font Asset", "Font Assets"},
+        {"tagLineSettings.calibriFontAsset", "Calibri Font Asset", "Font Assets"},
+        {"tagLineSettings.impactFontAsset", "Impact Font Asset", "Font Assets"},
+        {"pointerVisualSettings", "", "Component Settings"},
+        {"postProcessingSettings", "", "Component Settings"},
+        {"audioPlayerSettings", "", "Component Settings"},
+        {"audioPlayerSettings.audioClips", "Audio Clips", "Audio Clips"},
+        {"audioPlayerSettings.musicClips", "Music Clips", "Music Clips"},
+        {"endCardSettings", "", "Component Settings"},
     };
     return labels;
 }

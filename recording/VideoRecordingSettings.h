@@ -111,9 +111,10 @@ struct VideoRecordingSettings {
     struct FieldLabel {
         const char* field;
         const char* label;    // "" where the field has none
-        const char* section;  // "" for the component-settings records
+        const char* section;  // the header the field is shown under
     };
-    // Label and section of every field, in field order.
+    // Label and section of every field, in field order; the records' fields that have a header of
+    // their own follow their record, named "record.field".
     static const std::vector<FieldLabel>& FieldLabels();
 };
 

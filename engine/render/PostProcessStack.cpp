@@ -308,12 +308,16 @@ void PostProcessStack::Run(GLuint frameFbo, int width, int height, int& drawCall
         s->SetFloat("uFar", f);
         s->SetFloat("uOrtho", ortho ? 1.0f : 0.0f);
     };
+    std::erase_if(renderers_, [](const auto& entry) { return entry.second.effect.expired(); });
     auto addCustom = [&](PostProcessEvent when) {
         for (const auto& e : profile->customEffects) {
             if (!e || e->injectionPoint() != when || !e->IsEnabledAndSupported(ctx)) continue;
-            auto& r = renderers_[e.get()];
-            if (!r) r = e->CreateRenderer();
-            if (r) passes.push_back({nullptr, r.get()});
+            EffectRenderer& r = renderers_[e.get()];
+            if (!r.renderer) {
+                r.effect = e;
+                r.renderer = e->CreateRenderer();
+            }
+            if (r.renderer) passes.push_back({nullptr, r.renderer.get()});
         }
     };
     addCustom(PostProcessEvent::BeforeStack);

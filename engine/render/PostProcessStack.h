@@ -123,7 +123,13 @@ private:
     std::unique_ptr<MotionVectors> motion_;
     std::map<std::string, std::unique_ptr<PropertySheet>> sheets_;
     std::map<std::string, bool> broken_;
-    std::map<const void*, std::unique_ptr<class PostProcessEffectRenderer>> renderers_;
+    // Each custom effect's renderer, with the effect it was made for: an entry whose effect is gone
+    // is dropped, so an effect made later at the same address never meets the old renderer.
+    struct EffectRenderer {
+        std::weak_ptr<class PostProcessEffectSettings> effect;
+        std::unique_ptr<class PostProcessEffectRenderer> renderer;
+    };
+    std::map<const void*, EffectRenderer> renderers_;
     PostProcessStats stats_;
     float backdropRadius_ = 0, backdropAmount_ = 0;
     int backdropOrder_ = kUnderAllUi;

@@ -461,6 +461,37 @@ TEST_F(PostProcessingSetup, VolumeOnAFreeLayerAndTheSettingsInItsProfile) {
     engine::physics::LayerMask::ResetNames();
 }
 
+TEST_F(PostProcessingSetup, TheSobelResolutionIsKeptWithinItsRange) {
+    auto* cam = scene.CreateGameObject("Camera");
+    cam->AddComponent<engine::core::Camera>();
+    WriteSettings({{"enablePostProcessing", true}, {"enableSobelOutline", true}, {"sobelOutlineResolution", 7.5}});
+    AddController();
+    Step();
+    auto* pp = Controller::instance()->GetRecordingComponent<PostProcessingComponent>();
+    ASSERT_NE(pp->volume(), nullptr);
+    auto* sobel = pp->volume()->sharedProfile->GetSetting<SobelOutline>();
+    ASSERT_NE(sobel, nullptr);
+    EXPECT_FLOAT_EQ(sobel->sobelResolution, 3.0f);
+}
+
+// Every setting has its place under a header, as the editor shows them.
+TEST(VideoRecordingSettingsLabels, EveryFieldHasAHeaderAndTheRecordsTheirOwn) {
+    const auto& labels = VideoRecordingSettings::FieldLabels();
+    std::map<std::string, std::string> section;
+    for (const auto& l : labels) section[l.field] = l.section;
+    for (const auto& f : engine::core::DescOf<VideoRecordingSettings>().fields) {
+        ASSERT_TRUE(section.count(f.name)) << f.name;
+        EXPECT_FALSE(section[f.name].empty()) << f.name;
+    }
+    for (const char* record : {"tagLineSettings", "pointerVisualSettings", "postProcessingSettings",
+                               "audioPlayerSettings", "endCardSettings"})
+        EXPECT_EQ(section[record], "Component Settings") << record;
+    for (const char* font : {"arialFontAsset", "arialRoundedFontAsset", "calibriFontAsset", "impactFontAsset"})
+        EXPECT_EQ(section[std::string("tagLineSettings.") + font], "Font Assets") << font;
+    EXPECT_EQ(section["audioPlayerSettings.audioClips"], "Audio Clips");
+    EXPECT_EQ(section["audioPlayerSettings.musicClips"], "Music Clips");
+}
+
 TEST_F(PostProcessingSetup, EveryLayerNamedGivesMinusOne) {
     for (int i = 8; i < 32; ++i) engine::physics::LayerMask::SetLayerName(i, "L" + std::to_string(i));
     WriteSettings({{"enablePostProcessing", true}});

@@ -284,4 +284,57 @@ TEST_F(PostProcessRender, BackdropBlurCoversTheUiBelowItsSortingOrderOnly) {
     EXPECT_NEAR(underCard.Detail(0, 0.65f, 1, 0.85f), cardSharp, cardSharp * 0.01);
 }
 
+
+namespace {
+
+// A custom effect that numbers its instances; its renderer notes which instance it was made for and
+// which one it draws.
+struct NumberedEffect : engine::render::PostProcessEffectSettings {
+    static inline int made = 0;
+    static inline std::vector<std::pair<int, int>> drawn;  // (made for, drawing)
+    int number = ++made;
+    std::unique_ptr<engine::render::PostProcessEffectRenderer> CreateRenderer() const override;
+};
+
+struct NumberedRenderer : engine::render::PostProcessEffectRenderer {
+    NumberedRenderer(const NumberedEffect& e) : effect(e), madeFor(e.number) {}
+    void Render(engine::render::PostProcessRenderContext&) override {
+        NumberedEffect::drawn.emplace_back(madeFor, effect.number);
+    }
+    const NumberedEffect& effect;
+    int madeFor;
+};
+
+std::unique_ptr<engine::render::PostProcessEffectRenderer> NumberedEffect::CreateRenderer() const {
+    return std::make_unique<NumberedRenderer>(*this);
+}
+
+}  // namespace
+
+// An effect made where an earlier one lived (the same address) gets a renderer of its own: the
+// earlier effect's renderer, which holds on to the gone effect, is never used again.
+TEST_F(PostProcessRender, ANewEffectNeverMeetsAStaleRenderer) {
+    alignas(NumberedEffect) unsigned char place[sizeof(NumberedEffect)];
+    auto at = [&place] {
+        return std::shared_ptr<NumberedEffect>(new (place) NumberedEffect, [](NumberedEffect* e) { e->~NumberedEffect(); });
+    };
+    NumberedEffect::drawn.clear();
+    auto first = at();
+    first->enabled = true;
+    scene.profile().customEffects.push_back(first);
+    scene.Step();
+    scene.Render();
+    scene.profile().customEffects.clear();
+    first.reset();
+    auto second = at();
+    second->enabled = true;
+    scene.profile().customEffects.push_back(second);
+    scene.Step();
+    scene.Render();
+    scene.profile().customEffects.clear();
+    ASSERT_EQ(NumberedEffect::drawn.size(), 2u);
+    EXPECT_EQ(NumberedEffect::drawn[0].first, NumberedEffect::drawn[0].second);
+    EXPECT_EQ(NumberedEffect::drawn[1].first, NumberedEffect::drawn[1].second) << "drawn by the earlier one's renderer";
+}
+
 }  // namespace pw::test
