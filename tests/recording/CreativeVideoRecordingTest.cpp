@@ -464,7 +464,8 @@ TEST_F(PostProcessingSetup, VolumeOnAFreeLayerAndTheSettingsInItsProfile) {
 TEST_F(PostProcessingSetup, TheSobelResolutionIsKeptWithinItsRange) {
     auto* cam = scene.CreateGameObject("Camera");
     cam->AddComponent<engine::core::Camera>();
-    WriteSettings({{"enablePostProcessing", true}, {"enableSobelOutline", true}, {"sobelOutlineResolution", 7.5}});
+    WriteSettings(
+        {{"enablePostProcessing", true}, {"enableSobelOutline", true}, {"sobelOutlineResolution", 7.5}});
     AddController();
     Step();
     auto* pp = Controller::instance()->GetRecordingComponent<PostProcessingComponent>();
@@ -486,7 +487,8 @@ TEST(VideoRecordingSettingsLabels, EveryFieldHasAHeaderAndTheRecordsTheirOwn) {
     for (const char* record : {"tagLineSettings", "pointerVisualSettings", "postProcessingSettings",
                                "audioPlayerSettings", "endCardSettings"})
         EXPECT_EQ(section[record], "Component Settings") << record;
-    for (const char* font : {"arialFontAsset", "arialRoundedFontAsset", "calibriFontAsset", "impactFontAsset"})
+    for (const char* font :
+         {"arialFontAsset", "arialRoundedFontAsset", "calibriFontAsset", "impactFontAsset"})
         EXPECT_EQ(section[std::string("tagLineSettings.") + font], "Font Assets") << font;
     EXPECT_EQ(section["audioPlayerSettings.audioClips"], "Audio Clips");
     EXPECT_EQ(section["audioPlayerSettings.musicClips"], "Music Clips");

@@ -284,7 +284,6 @@ TEST_F(PostProcessRender, BackdropBlurCoversTheUiBelowItsSortingOrderOnly) {
     EXPECT_NEAR(underCard.Detail(0, 0.65f, 1, 0.85f), cardSharp, cardSharp * 0.01);
 }
 
-
 namespace {
 
 // A custom effect that numbers its instances; its renderer notes which instance it was made for and
@@ -316,7 +315,8 @@ std::unique_ptr<engine::render::PostProcessEffectRenderer> NumberedEffect::Creat
 TEST_F(PostProcessRender, ANewEffectNeverMeetsAStaleRenderer) {
     alignas(NumberedEffect) unsigned char place[sizeof(NumberedEffect)];
     auto at = [&place] {
-        return std::shared_ptr<NumberedEffect>(new (place) NumberedEffect, [](NumberedEffect* e) { e->~NumberedEffect(); });
+        return std::shared_ptr<NumberedEffect>(new (place) NumberedEffect,
+                                               [](NumberedEffect* e) { e->~NumberedEffect(); });
     };
     NumberedEffect::drawn.clear();
     auto first = at();
@@ -334,7 +334,8 @@ TEST_F(PostProcessRender, ANewEffectNeverMeetsAStaleRenderer) {
     scene.profile().customEffects.clear();
     ASSERT_EQ(NumberedEffect::drawn.size(), 2u);
     EXPECT_EQ(NumberedEffect::drawn[0].first, NumberedEffect::drawn[0].second);
-    EXPECT_EQ(NumberedEffect::drawn[1].first, NumberedEffect::drawn[1].second) << "drawn by the earlier one's renderer";
+    EXPECT_EQ(NumberedEffect::drawn[1].first, NumberedEffect::drawn[1].second)
+        << "drawn by the earlier one's renderer";
 }
 
 }  // namespace pw::test
