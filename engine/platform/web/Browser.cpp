@@ -147,7 +147,6 @@ std::unique_ptr<Browser> Browser::Open(const std::string& canvas, core::Scene* s
     emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
-    Input::SetMouseAsTouch(true);
     return b;
 }
 
@@ -167,7 +166,6 @@ Browser::~Browser() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    Input::SetMouseAsTouch(false);
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
@@ -231,10 +229,22 @@ void Browser::Mouse(int type, const void* event) {
     CanvasOrigin(canvas_.c_str(), &left, &top);
     float fx, fy;
     ToFrame(static_cast<double>(e->clientX) - left, static_cast<double>(e->clientY) - top, fx, fy);
+    // The left button is finger 0 (which also drives Input's mouse); the others are mouse buttons.
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (mouseFinger_) Input::FeedPointer(0, PointerAction::Move, {fx, fy});
+        else Input::FeedMouseMove({fx, fy});
+        return;
+    }
+    bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (e->button == 0) {
+        if (down == mouseFinger_) return;
+        mouseFinger_ = down;
+        Input::FeedPointer(0, down ? PointerAction::Down : PointerAction::Up, {fx, fy});
+        return;
+    }
     Input::FeedMouseMove({fx, fy});
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return;
-    int b = e->button == 0 ? 0 : e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
-    if (b >= 0) Input::FeedMouseButton(b, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+    int b = e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
+    if (b >= 0) Input::FeedMouseButton(b, down);
 }
 
 void Browser::Key(int type, const void* event) {

@@ -1,7 +1,8 @@
 // The browser back-end: a canvas that fills the page, drawn through a WebGL2 context at the device
 // pixel ratio, its drawing buffer and core::Screen following the canvas's size (resizes, orientation
 // changes). Touch events feed Input's fingers with ids and phases (the lowest free id for each new
-// finger); the mouse is finger 0 on desktop browsers (Input::SetMouseAsTouch). Keys feed Input; the
+// finger); the mouse's left button is finger 0 on desktop browsers (finger 0 also drives Input's
+// mouse, as with scripted touches), its other buttons are mouse buttons. Keys feed Input; the
 // page going hidden or visible is the application's pause, the window's focus its focus. Positions
 // are converted to the game's frame pixels (origin bottom left).
 #pragma once
@@ -58,6 +59,7 @@ private:
     bool softwareGl_ = false;
     std::string glRenderer_;
     std::map<long, int> fingers_;  // touch identifier -> finger id
+    bool mouseFinger_ = false;     // the left button holds finger 0
 };
 
 }  // namespace pw::engine::platform
