@@ -12,7 +12,7 @@ set(PW_WEB_OUT "${CMAKE_BINARY_DIR}/out" CACHE PATH "output folder of the progra
 set(PW_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "folder of DejaVuSans.ttf")
 
 # Folders compiled whole, less the files of the desktop forms; each folder's web/ forms are added.
-set(PW_WEB_FOLDERS engine game puzzle ui utility widgets marketing sdk recording)
+set(PW_WEB_FOLDERS engine game puzzle ui utility widgets marketing sdk recording playable)
 set(PW_WEB_NATIVE_ONLY
   engine/store/SqliteDatabase.cpp engine/store/SqliteStore.cpp engine/store/Outbox.cpp
   engine/net/Http.cpp engine/net/Reachability.cpp
@@ -42,7 +42,9 @@ add_library(pw_web_mbedtls STATIC ${mbed}/md5.c ${mbed}/des.c ${mbed}/base64.c $
 target_include_directories(pw_web_mbedtls SYSTEM PUBLIC ${PW_MBEDTLS_DIR}/include)
 target_compile_options(pw_web_mbedtls PRIVATE -w)
 
-set(PW_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine)
+# The browser forms share the desktop headers, whose private members for the desktop transports
+# (worker threads, libcurl handles) go unused here.
+set(PW_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
 add_executable(game ${web_sources} ${app_web})
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(game SYSTEM PRIVATE ${PW_WEB_INCLUDE} ${PW_WEB_INCLUDE}/stb ${CMAKE_SOURCE_DIR}/web/include)

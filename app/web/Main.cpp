@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Setup.h"
 #include "app/web/PageApi.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -107,6 +108,8 @@ int Start(int argc, char** argv) {
     if (!run->browser) return Fail(error);
     Log::Info("Piecewise " + Application::version() + " starting (browser, " + run->browser->glRenderer() +
               ", seed " + std::to_string(options->seed) + ")");
+    // The sound output opens now, held back by the browser until the player's first touch starts it.
+    engine::audio::AudioDevice::Get();
     AssembleScene(*run->engine, *options);
     run->renderer = &run->engine->GetOrAddService<render::Renderer>();
     // Software WebGL draws without multisampling, as software GL does natively.
