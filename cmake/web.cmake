@@ -55,7 +55,7 @@ set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PW_WEB_OUT} SUF
 
 # Link: WebGL2 only, fetch, OpenAL over Web Audio, a growing heap, C++ exceptions, the page's entry
 # points; the assets folder and the two fonts packed into game.data, loaded before main.
-set(PW_WEB_EXPORTS _main _malloc _free _pw_frame _pw_state _pw_ui_point _pw_next_piece)
+set(PW_WEB_EXPORTS _main _malloc _free _pw_frame _pw_state _pw_progress _pw_ui_point _pw_next_piece)
 string(REPLACE ";" "," exports "${PW_WEB_EXPORTS}")
 target_link_options(game PRIVATE
   -fexceptions

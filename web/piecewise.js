@@ -4,6 +4,7 @@
 //   ready        a Promise resolved when the first frame is drawn
 //   trace        the trace's JSON lines, with ?trace=1 (each also written to the console)
 //   frame()      the frame counter          state()       the game state's name ("Gameplay")
+//   progress()   {level, currency}: the player's level index and currency as the game holds them
 //   uiPoint(n)   {x, y}: CSS-pixel centre of the active UI element named n, or null
 //   nextPiece()  {name, x, y}: a piece a solving order taps next, in CSS pixels, or null
 //   audioState() the sound output's state: "running", "suspended", or "none"
@@ -45,6 +46,7 @@
     error: null,
     frame: function () { return Module.calledRun ? Module._pw_frame() : 0; },
     state: function () { return Module.calledRun ? Module.UTF8ToString(Module._pw_state()) : 'None'; },
+    progress: function () { return Module.calledRun ? JSON.parse(Module.UTF8ToString(Module._pw_progress())) : null; },
     uiPoint: function (name) { return Module.calledRun ? toPage(Module.ccall('pw_ui_point', 'string', ['string'], [String(name)])) : null; },
     nextPiece: function () { return Module.calledRun ? toPage(Module.UTF8ToString(Module._pw_next_piece())) : null; },
     audioState: function () {

@@ -2,21 +2,31 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/web/Browser.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameManager.h"
+#include "game/GeneralSaveData.h"
 #include "game/GameState.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleAutoplayer.h"
 #include "puzzle/PuzzlePiece.h"
 #include "puzzle/PuzzleSolver.h"
+#include "utility/InputHandler.h"
 
 namespace pw::app::page {
 
@@ -43,6 +53,45 @@ std::string CssPoint(Vector2 p) {
     return j.dump();
 }
 
+constexpr float kTapDistance = 30.0f;  // the mini-game's ray length
+
+// Whether a tap at `screen` (frame pixels) lands on `piece` first, as the mini-game's ray finds it.
+bool TapHits(const PuzzlePiece& piece, Vector2 screen) {
+    Game* game = Game::instance.get();
+    engine::core::Camera* cam = Tandrel::Utility::GenericUtilities::InputHandler::GameCamera.get();
+    if (!cam && game) cam = game->miniGameCamera.get();
+    engine::physics::PhysicsWorld* world = engine::physics::Physics::world();
+    if (!cam || !world || !game) return false;
+    engine::physics::RaycastHit hit;
+    if (!world->Raycast(cam->ScreenPointToRay(screen), hit, kTapDistance,
+                        static_cast<uint32_t>(game->puzzlePieceLayer)))
+        return false;
+    return hit.collider && &hit.collider->gameObject() == &piece.gameObject();
+}
+
+// A whole CSS pixel near `around` where a finger lands on the piece, and so does one a pixel to any
+// side (touch input comes in whole CSS pixels); the nearest such point within 24 CSS pixels.
+std::optional<Vector2> SteadyTapPoint(const PuzzlePiece& piece, Vector2 around) {
+    if (!g_browser || g_browser->cssWidth() <= 0) return around;
+    double kx = g_browser->framebufferWidth() / g_browser->cssWidth();
+    double ky = g_browser->framebufferHeight() / g_browser->cssHeight();
+    double cx = std::round(around.x / kx), cy = std::round((g_browser->framebufferHeight() - around.y) / ky);
+    auto frame = [&](double x, double y) {
+        return Vector2(static_cast<float>(x * kx), static_cast<float>(g_browser->framebufferHeight() - y * ky));
+    };
+    for (int r = 0; r <= 24; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+                double x = cx + dx, y = cy + dy;
+                bool steady = true;
+                for (auto [ox, oy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    steady = steady && TapHits(piece, frame(x + ox, y + oy));
+                if (steady) return frame(x, y);
+            }
+    return std::nullopt;
+}
+
 struct NextTap {
     std::string name;
     Vector2 at;
@@ -54,34 +103,45 @@ std::optional<NextTap> NextPieceTap() {
     if (!game || game->IsPuzzleSolved()) return std::nullopt;
     Puzzle* puzzle = game->actualPuzzle.get();
     if (!puzzle) return std::nullopt;
-    std::vector<SolverPiece> pieces;
     std::vector<bool> mounted;
     std::vector<PuzzlePiece*> live;
     for (auto& p : puzzle->puzzlePieces) {
         if (!p) continue;
-        if (p->pieceState == PieceState::Moving) return std::nullopt;
-        pieces.push_back({p->gameObject().Name(), p->pieceID, p->targetPuzzlePieceID, p->isStable,
-                          p->canSnapEvenTargetIsSnapped});
+        if (p->pieceState == PieceState::Moving || p->_pieceMovementSequence.IsActive()) return std::nullopt;
         mounted.push_back(p->pieceState == PieceState::Mounted);
         live.push_back(p.get());
     }
-    // The same position gives the same plan: solve once per position.
-    static std::vector<std::string> lastNames;
-    static std::vector<bool> lastMounted;
-    static std::optional<size_t> lastPiece;
+    std::vector<SolverPiece> pieces = PuzzleSolver::PiecesOf(*puzzle);
+    if (pieces.size() != live.size()) return std::nullopt;
+    // A plan is kept while the pieces follow it (planning again from every position can undo the
+    // last move forever), as the autoplayer does.
+    static std::vector<std::string> planPieces;
+    static std::vector<SolverMove> plan;
+    static size_t planStep = 0;
+    static std::vector<bool> planState;
     std::vector<std::string> names;
     for (auto& p : pieces) names.push_back(p.name);
-    if (names != lastNames || mounted != lastMounted) {
-        SolverResult plan = PuzzleSolver::Solve(pieces, mounted);
-        lastNames = names;
-        lastMounted = mounted;
-        lastPiece = plan.solvable && !plan.moves.empty() ? std::optional<size_t>(plan.moves[0].piece)
-                                                         : std::nullopt;
+    bool kept = names == planPieces && planStep < plan.size();
+    if (kept && mounted != planState) {
+        std::vector<bool> after = planState;
+        after[static_cast<size_t>(plan[planStep].piece)] = plan[planStep].mount;
+        kept = mounted == after && ++planStep < plan.size();
+        if (kept) planState = after;
     }
-    if (!lastPiece || *lastPiece >= live.size()) return std::nullopt;
-    std::optional<Vector2> at = PuzzleAutoplayer::TapPoint(*live[*lastPiece]);
+    if (!kept) {
+        SolverResult fresh = PuzzleSolver::Solve(pieces, mounted);
+        planPieces = names;
+        plan = fresh.solvable ? fresh.moves : std::vector<SolverMove>{};
+        planStep = 0;
+        planState = mounted;
+    }
+    if (planStep >= plan.size()) return std::nullopt;
+    size_t next = static_cast<size_t>(plan[planStep].piece);
+    if (next >= live.size()) return std::nullopt;
+    std::optional<Vector2> at = PuzzleAutoplayer::TapPoint(*live[next]);
+    if (at) at = SteadyTapPoint(*live[next], *at);
     if (!at) return std::nullopt;
-    return NextTap{pieces[*lastPiece].name, *at};
+    return NextTap{pieces[next].name, *at};
 }
 
 }  // namespace
@@ -123,6 +183,13 @@ EMSCRIPTEN_KEEPALIVE double pw_frame() {
 EMSCRIPTEN_KEEPALIVE const char* pw_state() {
     GameManager* gm = GameManager::Instance();
     g_answer = gm ? GameStateName(gm->CurrentGameState()) : "None";
+    return g_answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pw_progress() {
+    g_answer = pw::engine::core::TraceFields{{"level", GeneralSaveData::PlayerLinearLevelIndex},
+                                             {"currency", GeneralSaveData::Currency}}
+                   .dump();
     return g_answer.c_str();
 }
 

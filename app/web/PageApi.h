@@ -1,7 +1,7 @@
 // What the page (web/index.html) and the game say to each other. The page's `window.piecewise`
 // reads the game through the exported pw_* functions and never changes it: the frame counter, the
-// game state's name, the CSS-pixel centre of a named UI element, and the next piece a solving order
-// taps. The game tells the page when a frame is drawn, when the run stopped or failed, and (with the
+// game state's name, the player's progress (level index and currency), the CSS-pixel centre of a
+// named UI element, and the next piece a solving order taps. The game tells the page when a frame is drawn, when the run stopped or failed, and (with the
 // query's trace=1) each trace record as its JSON line.
 #pragma once
 #include <string>

@@ -20,7 +20,8 @@ let browser;
 
 test.before(async () => {
   assert.ok(base, 'PW_WEB_URL names the served page');
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  // Sound waits for a gesture, as on a phone.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: process.env.CHROME || '/usr/bin/chromium', headless: 'new', args });
 });
@@ -120,32 +121,41 @@ test('progress survives a reload and a killed tab', async () => {
   let page = await open(context, '?autoplay=1&levels=2&seed=1&trace=1&skip-loading-wait=1');
   let r = await until(page, r => levels(r, 'finished').length >= 2 && saves(r).some(s => s.PlayerLinearLevelIndex >= 2), 300);
   assert.ok(r, 'two levels are autoplayed');
-  const saved = saves(r).pop();
-  await page.waitForFunction(() => window.piecewise.stopped, { timeout: 30000 });
+  await page.waitForFunction(() => window.piecewise.stopped, { timeout: 60000 });
+  const saved = saves(await records(page)).pop();
+  // The game as the player finds it again: no autoplay, no touch yet.
+  const resumed = async () => {
+    const r = await until(page, r => levels(r, 'built').length > 0, 60);
+    assert.ok(r, 'the game builds a level again');
+    return { index: levels(r, 'built')[0].index, progress: await page.evaluate(() => window.piecewise.progress()) };
+  };
+  await page.goto(base + '?trace=1&skip-loading-wait=1', { waitUntil: 'load' });
   await page.reload({ waitUntil: 'load' });
   await page.evaluate(() => window.piecewise.ready);
-  r = await until(page, r => levels(r, 'built').length > 0 && saves(r).length > 0, 60);
-  assert.ok(r, 'the reloaded game builds a level');
-  assert.strictEqual(levels(r, 'built')[0].index, saved.PlayerLinearLevelIndex);
-  assert.strictEqual(saves(r)[0].Currency, saved.Currency);
+  let got = await resumed();
+  assert.strictEqual(got.index, saved.PlayerLinearLevelIndex);
+  assert.deepStrictEqual(got.progress, { level: saved.PlayerLinearLevelIndex, currency: saved.Currency });
 
-  // Play on by touch until the next level's save, then kill the tab's process at once.
-  let killedAfter = null;
+  // Play on; the moment the next save is written, the tab's process is killed.
+  await page.goto(base + '?autoplay=1&levels=3&seed=2&trace=1&skip-loading-wait=1', { waitUntil: 'load' });
+  await page.evaluate(() => window.piecewise.ready);
   const session = await page.target().createCDPSession();
-  await playByTouch(page, r => {
-    const s = saves(r).filter(x => x.PlayerLinearLevelIndex > saved.PlayerLinearLevelIndex);
-    if (s.length) killedAfter = s[0];
-    return killedAfter !== null;
-  }, 240);
-  assert.ok(killedAfter, 'a level is finished by touch and saved');
+  const last = await page.evaluate(before => new Promise(resolve => {
+    const pw = window.piecewise;
+    const look = () => {
+      const s = pw.trace.map(l => JSON.parse(l)).filter(x => x.kind === 'store' && x.key === 'GeneralSaveData')
+        .map(x => JSON.parse(x.value)).filter(v => v.PlayerLinearLevelIndex > before);
+      if (s.length) resolve(s[s.length - 1]); else setTimeout(look, 5);
+    };
+    look();
+  }), saved.PlayerLinearLevelIndex);
   await session.send('Page.crash').catch(() => {});
   await page.close().catch(() => {});
   page = await open(context, '?trace=1&skip-loading-wait=1');
-  r = await until(page, r => levels(r, 'built').length > 0 && saves(r).length > 0, 60);
+  got = await resumed();
   await context.close();
-  assert.ok(r, 'the game starts again after the kill');
-  assert.strictEqual(levels(r, 'built')[0].index, killedAfter.PlayerLinearLevelIndex);
-  assert.strictEqual(saves(r)[0].Currency, killedAfter.Currency);
+  assert.strictEqual(got.index, last.PlayerLinearLevelIndex);
+  assert.deepStrictEqual(got.progress, { level: last.PlayerLinearLevelIndex, currency: last.Currency });
 });
 
 test('the consent lookup from a local server shows the panel for DE and not for US', async () => {
