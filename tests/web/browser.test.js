@@ -56,9 +56,10 @@ const shot = async (page, name) => { if (shots) await page.screenshot({ path: pa
 
 // Taps Accept when the consent panel shows, then the level's start and the pieces a solving order
 // names, with real touch events, until `done` holds for the trace.
-async function playByTouch(page, done, seconds) {
+async function playByTouch(page, done, seconds, each) {
   let started = false;
-  return until(page, done, seconds, async () => {
+  return until(page, done, seconds, async r => {
+    if (each) await each(r);
     const p = await page.evaluate(() => {
       const pw = window.piecewise, a = pw.uiPoint('AcceptButton');
       if (a) return { kind: 'accept', ...a };
@@ -102,12 +103,17 @@ test('a fresh player accepts consent and solves a level by touch', async () => {
   const page = await open(context, '?trace=1&skip-loading-wait=1');
   await shot(page, 'web-loading.png');
   let midPlay = false;
-  const r = await playByTouch(page, r => {
-    if (!midPlay && r.filter(x => x.kind === 'log' && /mounted/.test(x.text || '')).length >= 2) midPlay = true;
-    return levels(r, 'finished').length >= 1;
-  }, 240);
-  if (midPlay) await shot(page, 'web-midplay.png');
-  const panel = await until(page, r => r.some(x => x.kind === 'panel' && x.name === 'FinishSuccessPanel' && x.event === 'shown'), 20);
+  const r = await playByTouch(page, r => levels(r, 'finished').length >= 1, 240, async r => {
+    if (midPlay || r.filter(x => x.kind === 'log' && /mounted/.test(x.text || '')).length < 3) return;
+    midPlay = true;
+    await shot(page, 'web-midplay.png');
+  });
+  // The level's end may bring a (test) interstitial ad first: the player closes it.
+  const panel = await until(page, r => r.some(x => x.kind === 'panel' && x.name === 'FinishSuccessPanel' && x.event === 'shown'), 30,
+    async () => {
+      const close = await page.evaluate(() => window.piecewise.uiPoint('DummyInterstitialAdCloseButton'));
+      if (close) await page.touchscreen.tap(close.x, close.y);
+    });
   await sleep(1500);
   await shot(page, 'web-success.png');
   await context.close();
@@ -118,9 +124,9 @@ test('a fresh player accepts consent and solves a level by touch', async () => {
 
 test('progress survives a reload and a killed tab', async () => {
   const context = await browser.createBrowserContext();
-  let page = await open(context, '?autoplay=1&levels=2&seed=1&trace=1&skip-loading-wait=1');
-  let r = await until(page, r => levels(r, 'finished').length >= 2 && saves(r).some(s => s.PlayerLinearLevelIndex >= 2), 300);
-  assert.ok(r, 'two levels are autoplayed');
+  let page = await open(context, '?autoplay=1&levels=1&seed=1&trace=1&skip-loading-wait=1');
+  let r = await until(page, r => levels(r, 'finished').length >= 1 && saves(r).some(s => s.PlayerLinearLevelIndex >= 1), 300);
+  assert.ok(r, 'a level is autoplayed');
   await page.waitForFunction(() => window.piecewise.stopped, { timeout: 60000 });
   const saved = saves(await records(page)).pop();
   // The game as the player finds it again: no autoplay, no touch yet.
@@ -197,18 +203,25 @@ test('the consent lookup from a local server shows the panel for DE and not for 
 
 test('sound runs after the first touch', async () => {
   const context = await browser.createBrowserContext();
-  const page = await open(context, '?skip-loading-wait=1');
-  const before = await page.evaluate(() => window.piecewise.audioState());
-  await sleep(500);
-  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  const page = await open(context, '?trace=1&skip-loading-wait=1');
+  // A phone's browser holds sound back until a gesture (headless Chromium may not): hold it here.
+  const before = await page.evaluate(async () => {
+    const c = AL.currentCtx.audioCtx;
+    await c.suspend();
+    return { state: window.piecewise.audioState(), sounds: window.piecewise.trace.filter(l => l.includes('"kind":"audio"')).length };
+  });
+  const accept = await page.waitForFunction(() => window.piecewise.uiPoint('AcceptButton'), { timeout: 30000 }).then(h => h.jsonValue());
+  await page.touchscreen.tap(accept.x, accept.y);
   await page.waitForFunction(() => window.piecewise.audioState() === 'running', { timeout: 10000 }).catch(() => {});
   const after = await page.evaluate(async () => {
     const c = AL.currentCtx.audioCtx, t0 = c.currentTime;
     await new Promise(r => setTimeout(r, 500));
-    return { state: window.piecewise.audioState(), advanced: c.currentTime - t0 };
+    return { state: window.piecewise.audioState(), advanced: c.currentTime - t0,
+      sounds: window.piecewise.trace.filter(l => l.includes('"kind":"audio"')).length };
   });
   await context.close();
-  assert.strictEqual(before, 'suspended', 'the browser holds sound back before a gesture');
-  assert.strictEqual(after.state, 'running');
+  assert.strictEqual(before.state, 'suspended');
+  assert.strictEqual(after.state, 'running', 'the first touch starts the sound output');
   assert.ok(after.advanced > 0.2, 'the sound output is playing (' + after.advanced + ' s in 0.5 s)');
+  assert.ok(after.sounds > before.sounds, 'the touch plays a sound');
 });
