@@ -68,4 +68,10 @@ target_link_options(game PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PW_FONT_DIR}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${PW_FONT_DIR}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf")
+# The clip recorder's music tracks (assets/audio/*.wav, beside the game's own sounds in audio/game/)
+# serve `piecewise record` only, which the browser has not: they stay out of the download.
+file(GLOB clip_music ${CMAKE_SOURCE_DIR}/assets/audio/*.wav)
+foreach(track ${clip_music})
+  target_link_options(game PRIVATE "SHELL:--exclude-file ${track}")
+endforeach()
 set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/assets)
