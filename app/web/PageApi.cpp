@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/web/Browser.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameManager.h"
 #include "game/GeneralSaveData.h"
@@ -55,8 +56,10 @@ std::string CssPoint(Vector2 p) {
 
 constexpr float kTapDistance = 30.0f;  // the mini-game's ray length
 
-// Whether a tap at `screen` (frame pixels) lands on `piece` first, as the mini-game's ray finds it.
+// Whether a tap at `screen` (frame pixels) lands on `piece` first, as the mini-game's ray finds it,
+// and no UI element (a wandering balloon) catches it before.
 bool TapHits(const PuzzlePiece& piece, Vector2 screen) {
+    if (engine::ui::EventSystem::current() && engine::ui::EventSystem::IsPointOverGameObject(screen)) return false;
     Game* game = Game::instance.get();
     engine::core::Camera* cam = Tandrel::Utility::GenericUtilities::InputHandler::GameCamera.get();
     if (!cam && game) cam = game->miniGameCamera.get();

@@ -54,15 +54,19 @@ const levels = (r, event) => r.filter(x => x.kind === 'level' && x.event === eve
 const saves = r => r.filter(x => x.kind === 'store' && x.key === 'GeneralSaveData').map(x => JSON.parse(x.value));
 const shot = async (page, name) => { if (shots) await page.screenshot({ path: path.join(shots, name) }); };
 
-// Taps Accept when the consent panel shows, then the level's start and the pieces a solving order
-// names, with real touch events, until `done` holds for the trace.
+// Taps Accept when the consent panel shows (and Close on a test ad), then the level's start and the
+// pieces a solving order names, with real touch events, until `done` holds for the trace.
 async function playByTouch(page, done, seconds, each) {
   let started = false;
   return until(page, done, seconds, async r => {
     if (each) await each(r);
     const p = await page.evaluate(() => {
-      const pw = window.piecewise, a = pw.uiPoint('AcceptButton');
-      if (a) return { kind: 'accept', ...a };
+      const pw = window.piecewise;
+      // Consent first; a test ad that shows is closed, as a player would.
+      for (const name of ['AcceptButton', 'DummyInterstitialAdCloseButton', 'DummyRewardedAdCloseButton']) {
+        const a = pw.uiPoint(name);
+        if (a) return { kind: 'ui', ...a };
+      }
       if (pw.state() !== 'Gameplay') return null;
       const n = pw.nextPiece();
       return n ? { kind: 'piece', ...n } : null;
