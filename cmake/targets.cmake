@@ -1,5 +1,6 @@
 # The game, one test binary per source folder, and the benchmarks.
 file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER app_sources EXCLUDE REGEX "/web/")
 add_executable(piecewise ${app_sources})
 target_link_libraries(piecewise PRIVATE ${PW_ALL_LIBS})
 target_compile_definitions(piecewise PRIVATE PW_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

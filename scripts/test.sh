@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the tests. Usage: scripts/test.sh [--sanitize | --ci]
-#   (none)       the native build (build/) and every test
+#   (none)       the native build (build/) and every test, then the web build and its browser tests
 #   --sanitize   the whole suite under ASan+UBSan with Clang (build-fuzz/, shared with scripts/fuzz.sh)
 #   --ci         every stage below in turn, each timed (what .ci/run runs)
 # TEST_JOBS tests run at once (default: the number of cores).
@@ -27,10 +27,11 @@ stage() {
 }
 
 case "${1:-}" in
-    "") native_tests ;;
+    "") native_tests; "$root/scripts/web-test.sh" ;;
     --sanitize) sanitized_tests ;;
     --ci)
         stage native_tests
+        stage "$root/scripts/web-test.sh"
         stage sanitized_tests
         stage "$root/scripts/fuzz.sh" 30
         ;;

@@ -1,11 +1,9 @@
 #include "utility/HelperCipher.h"
 
-#include <memory>
 #include <vector>
 
-#include <openssl/evp.h>
-
 #include "engine/core/Assets.h"
+#include "utility/CipherCrypto.h"
 
 namespace Tandrel::Helper {
 
@@ -16,37 +14,14 @@ std::string& overridePhrase() {
     return phrase;
 }
 
-using Bytes = std::vector<unsigned char>;
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherCrypto::Bytes;
 
 CipherResult Failed(std::string why) {
     return CipherResult{false, {}, std::move(why)};
 }
 
 bool Key(const std::string& passPhrase, unsigned char key[16]) {
-    unsigned int n = 0;
-    return EVP_Digest(passPhrase.data(), passPhrase.size(), key, &n, EVP_md5(), nullptr) == 1 && n == 16;
-}
-
-// Runs Triple DES (two keys, ECB, PKCS#7) over `in`; false when the cipher refuses (bad padding).
-bool Run(bool encrypt, const unsigned char key[16], const unsigned char* in, size_t size, Bytes& out) {
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
-        return false;
-    out.resize(size + 8);
-    int written = 0, last = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, in, static_cast<int>(size)) != 1) return false;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) return false;
-    out.resize(static_cast<size_t>(written + last));
-    return true;
-}
-
-std::string Base64(const Bytes& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                            static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
+    return CipherCrypto::Md5(passPhrase, key);
 }
 
 int Sextet(char c) {
@@ -148,9 +123,9 @@ CipherResult Encrypt(const std::string& input) {
     unsigned char key[16];
     Bytes cipher;
     if (!Key(*phrase, key) ||
-        !Run(true, key, reinterpret_cast<const unsigned char*>(input.data()), input.size(), cipher))
+        !CipherCrypto::TripleDesEcb(true, key, reinterpret_cast<const unsigned char*>(input.data()), input.size(), cipher))
         return Failed("the cipher could not be run");
-    return CipherResult{true, Base64(cipher), {}};
+    return CipherResult{true, CipherCrypto::Base64(cipher), {}};
 }
 
 CipherResult Decrypt(const std::string& input) {
@@ -164,7 +139,7 @@ CipherResult Decrypt(const std::string& input) {
     unsigned char key[16];
     if (!Key(*phrase, key)) return Failed("the cipher could not be run");
     Bytes plain;
-    if (!Run(false, key, bytes->data(), bytes->size(), plain))
+    if (!CipherCrypto::TripleDesEcb(false, key, bytes->data(), bytes->size(), plain))
         return Failed("the text does not decipher (damaged, or enciphered with another pass phrase)");
     return CipherResult{true, ValidUtf8(plain), {}};
 }

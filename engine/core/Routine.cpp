@@ -35,7 +35,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiter) {
+bool Routine::await_suspend(CoroutineHandle<promise_type> awaiter) {
     Handle child = Release();
     if (!child) return false;
     child.resume();

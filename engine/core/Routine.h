@@ -3,10 +3,11 @@
 //   Routine Blink() { co_await WaitSeconds(0.5f); ...; co_await WaitUntil([&]{ return done; }); }
 // A routine may co_await another routine: it resumes once that one has finished.
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "engine/core/Coroutine.h"
 
 namespace pw::engine::core {
 
@@ -22,16 +23,16 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        std::coroutine_handle<promise_type> child;  // awaited routine, owned by this frame
+        CoroutineHandle<promise_type> child;  // awaited routine, owned by this frame
         bool done = false;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { done = true; return {}; }
+        Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { done = true; return {}; }
         void return_void() {}
         void unhandled_exception();
         ~promise_type();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -45,7 +46,7 @@ public:
 
     // Awaiting a routine runs it at once until its first wait; the awaiter resumes when it ends.
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<promise_type> awaiter);
+    bool await_suspend(CoroutineHandle<promise_type> awaiter);
     void await_resume() const noexcept {}
 
 private:
