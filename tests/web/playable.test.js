@@ -116,7 +116,7 @@ test('inside an MRAID container: waits for it, holds while hidden, is solved by 
     if (p.kind !== 'piece') { await sleep(250); continue; }
     if (!started) { await page.touchscreen.tap(phone.width / 2, phone.height * 0.9); started = true; await sleep(800); continue; }
     await page.touchscreen.tap(p.x, p.y);
-    if (++taps === 6) await shot(page, 'playable-mid-level.png');
+    if (++taps === 3) await shot(page, 'playable-mid-level.png');
     await sleep(400);
   }
   assert.ok(cta, 'no end card with a PlayButton');
