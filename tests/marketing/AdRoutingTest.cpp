@@ -108,16 +108,19 @@ protected:
                                                 const Tandrel::MarketingSDK::Core::Settings& s) {
             return std::unique_ptr<ManagerBase>(std::make_unique<TracedAnalytics>(h, s));
         };
-        Utilities::GenericUtilities::RegisterType<Ads::AdPlatformBase, LiveAdPlatform>(LiveAdPlatform::TypeName);
+        Utilities::GenericUtilities::RegisterType<Ads::AdPlatformBase, LiveAdPlatform>(
+            LiveAdPlatform::TypeName);
         LiveAdPlatform::missing = false;
         settings.AdPlatformTypeName = LiveAdPlatform::TypeName;
-        settings.AppTrackingPlatformTypeName = Tandrel::MarketingSDK::Production::AppTracking::AdjustAppTrackingPlatform::TypeName;
+        settings.AppTrackingPlatformTypeName =
+            Tandrel::MarketingSDK::Production::AppTracking::AdjustAppTrackingPlatform::TypeName;
         settings.SDKConfigs.AdjustAppToken = "apptoken";
         settings.SDKConfigs.AdjustInterstitialImpressionEvent = "intimp";
         settings.SDKConfigs.AdjustRewardedImpressionEvent = "rewimp";
         settings.SDKConfigs.AdjustRewardedMissedOpportunityEvent = "rewmis";
         // A consent answer from an earlier run: no lookup, data may be shared.
-        store.SetInt(GDPR::GDPRController::ConsentStatusPrefsKey, static_cast<int64_t>(GDPR::ConsentStatus::Accepted));
+        store.SetInt(GDPR::GDPRController::ConsentStatusPrefsKey,
+                     static_cast<int64_t>(GDPR::ConsentStatus::Accepted));
     }
     void TearDown() override {
         Application::SetPlatform(Platform::Android);
