@@ -1,6 +1,7 @@
 // The whole game as a separate process: cold start of the headless game to the frame its first level
-// is prepared (loading wait skipped with --skip-loading-wait), for a new player and a returning one;
-// and the resident memory of a 1,000-level autoplay, sampled every 100 stored levels (slow: minutes).
+// is prepared (with the normal loading wait), for a new player and a returning one; a frame of the
+// headless game while the autoplayer plays; and the resident memory of a 1,000-level autoplay,
+// sampled every 100 stored levels (slow: minutes).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -79,9 +80,9 @@ struct TempDir {
 // The frame on which the first level is prepared, from one traced run; 0 when none is.
 int64_t FirstPreparedFrame(const fs::path& dir) {
     fs::path store = dir / "probe.sqlite", trace = dir / "probe.jsonl";
-    pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--frames", "600", "--store",
-                       store.string(), "--trace", trace.string()},
-                      dir / "probe.log");
+    pid_t pid = Spawn(
+        {"--headless", "--autoplay", "--frames", "900", "--store", store.string(), "--trace", trace.string()},
+        dir / "probe.log");
     if (pid < 0 || Reap(pid) != 0) return 0;
     std::ifstream in(trace);
     std::string line;
@@ -112,9 +113,9 @@ void BM_ColdStartToFirstLevel(benchmark::State& state) {
             for (const char* ext : {"", "-wal", "-shm"}) fs::remove(store.string() + ext);
         }
         auto start = Clock::now();
-        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--frames",
-                           std::to_string(frames), "--store", store.string()},
-                          dir.path / "run.log");
+        pid_t pid =
+            Spawn({"--headless", "--autoplay", "--frames", std::to_string(frames), "--store", store.string()},
+                  dir.path / "run.log");
         double cpu = 0;
         int status = pid < 0 ? -1 : Reap(pid, nullptr, &cpu);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -129,6 +130,32 @@ void BM_ColdStartToFirstLevel(benchmark::State& state) {
     state.SetLabel(returning ? "stored progress" : "new player");
 }
 BENCHMARK(BM_ColdStartToFirstLevel)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame of the whole headless game while the autoplayer plays (levels, panels, test ads): the
+// processor time of a run of 1,800 frames less that of a run of 600, per frame, so start-up and
+// shutdown cancel out. Both runs start from an empty store with the same seed.
+void BM_GameHeadlessFrameAutoplaying(benchmark::State& state) {
+    constexpr int kShort = 600, kLong = 1800;
+    TempDir dir;
+    auto cpuOf = [&](int frames) {
+        fs::path store = dir.path / "s.sqlite";
+        for (const char* ext : {"", "-wal", "-shm"}) fs::remove(store.string() + ext);
+        pid_t pid = Spawn({"--headless", "--autoplay", "--skip-loading-wait", "--frames",
+                           std::to_string(frames), "--store", store.string()},
+                          dir.path / "run.log");
+        double cpu = 0;
+        return pid >= 0 && Reap(pid, nullptr, &cpu) == 0 ? cpu : -1.0;
+    };
+    for (auto _ : state) {
+        const double a = cpuOf(kShort), b = cpuOf(kLong);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("the game did not exit 0");
+            return;
+        }
+        state.SetIterationTime(std::max(0.0, b - a) / (kLong - kShort));
+    }
+}
+BENCHMARK(BM_GameHeadlessFrameAutoplaying)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The stored PlayerLinearLevelIndex; nullopt before the first save.
 std::optional<int> StoredIndex(pw::engine::store::Store& store) {

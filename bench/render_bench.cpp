@@ -1,6 +1,8 @@
-// Renderer frame time: a large scene (the showcase plus a grid of outlined puzzle-like parts and
-// a screen of UI) rendered offscreen at phone size, with shadows on and off. Reports draw calls per
-// frame; BM_RenderLargeScenePasses reports the time of each pass (waiting for the GPU after each).
+// Renderer frame time at phone size, offscreen: the largest shipped level as it is played (exploded,
+// with its own sky, sun and fog), with shadows on and off; and a stress scene (the showcase plus a
+// grid of 150 outlined puzzle-like parts and a screen of UI) with several multisampling settings.
+// Reports draw calls per frame; the Passes runs report the time of each pass (waiting for the GPU
+// after each).
 // PW_RENDER_BENCH_PNG=path saves the last frame of each run as path-<run>.png to compare the look.
 // Skipped when no offscreen GL is available.
 #include <benchmark/benchmark.h>
@@ -9,30 +11,46 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/MiniGamesInfo.h"
+#include "puzzle/ExplodedPuzzleMiniGame.h"
+#include "puzzle/LevelSandbox.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleTypes.h"
+#include "puzzle/RenderSettingsChanger.h"
+#include "utility/InputHandlerTypes.h"
+#include "utility/UtilityTypes.h"
 
 namespace {
 
 using namespace pw::engine;
 
-void BuildLargeScene(core::Scene& scene) {
+void BuildStressScene(core::Scene& scene) {
     render::DemoScene::Build(scene);
     // 150 outlined pieces, each with its own material instance, as an exploded object has.
     for (int i = 0; i < 150; ++i) {
@@ -73,6 +91,42 @@ void BuildLargeScene(core::Scene& scene) {
     }
 }
 
+// Every type the game's levels use, registered once.
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    core::RegisterCoreTypes();
+    physics::RegisterPhysicsTypes();
+    ui::RegisterUITypes();
+    render::RegisterRenderTypes();
+    Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
+    Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
+    RegisterGameTypes();
+    RegisterPuzzleTypes();
+    core::Assets::SetRoot(PW_ASSETS_DIR);
+}
+
+// The template name of the shipped level with the most pieces.
+std::string LargestLevel() {
+    static std::string best;
+    if (!best.empty()) return best;
+    size_t most = 0;
+    std::optional<MiniGamesInfo> info = MiniGamesInfo::Load();
+    if (!info) return best;
+    for (const MiniGameInfo& e : info->miniGameInfos) {
+        LevelSandbox box;
+        auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(e.templateName));
+        if (!game || !game->actualPuzzle) continue;
+        box.Prepare();
+        if (game->actualPuzzle->puzzlePieces.size() > most) {
+            most = game->actualPuzzle->puzzlePieces.size();
+            best = e.templateName;
+        }
+    }
+    return best;
+}
+
 // CPU time of the whole process (the software rasteriser's threads too): the work a frame costs,
 // steadier than wall time on a busy machine.
 double ProcessCpuMs() {
@@ -90,9 +144,46 @@ void SaveFrame(render::Renderer& r, const std::string& run) {
     if (r.ReadPixels(rgba, w, h)) render::WritePng(std::string(base) + "-" + run + ".png", rgba, w, h, error);
 }
 
+// Frames of `engine` until the benchmark has enough, each waited for, with the counters of a frame.
+void MeasureFrames(benchmark::State& state, core::Engine& engine, render::Renderer& r, bool passTiming,
+                   const std::string& run) {
+    r.SetAutoRender(true);
+    r.SetPassTiming(passTiming);
+    engine.Step(1.0 / 60);
+    glFinish();
+    render::FrameStats sum;
+    double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        engine.Step(1.0 / 60);
+        glFinish();
+        const render::FrameStats& f = r.stats();
+        sum.shadowMs += f.shadowMs;
+        sum.skyMs += f.skyMs;
+        sum.opaqueMs += f.opaqueMs;
+        sum.effectsMs += f.effectsMs;
+        sum.uiMs += f.uiMs;
+        sum.resolveMs += f.resolveMs;
+    }
+    const auto n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    state.counters["triangles"] = r.stats().triangles;
+    if (passTiming) {
+        state.counters["shadow_ms"] = sum.shadowMs / n;
+        state.counters["sky_ms"] = sum.skyMs / n;
+        state.counters["opaque_ms"] = sum.opaqueMs / n;
+        state.counters["effects_ms"] = sum.effectsMs / n;
+        state.counters["ui_ms"] = sum.uiMs / n;
+        state.counters["resolve_ms"] = sum.resolveMs / n;
+    }
+    SaveFrame(r, run);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Argument 0: multisampling samples (-1: the renderer's default for this GL). Argument 1 when
 // present: shadows (1) or not (0).
-void RenderLargeScene(benchmark::State& state, bool shadows, bool passTiming = false) {
+void RenderStressScene(benchmark::State& state, bool shadows, bool passTiming = false) {
     std::string error;
     auto context = render::OffscreenContext::Create(error);
     if (!context) {
@@ -103,77 +194,93 @@ void RenderLargeScene(benchmark::State& state, bool shadows, bool passTiming = f
     render::RenderSettings::Reset();
     {
         core::Engine engine;
-        BuildLargeScene(engine.scene());
+        BuildStressScene(engine.scene());
         auto& r = engine.GetOrAddService<render::Renderer>();
         if (!r.InitGl(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        r.SetAutoRender(true);
         if (state.range(0) >= 0) r.SetMsaaSamples(static_cast<int>(state.range(0)));
-        r.SetPassTiming(passTiming);
         render::RenderSettings::SetShadows(shadows);
-        engine.Step(1.0 / 60);
-        glFinish();
-        render::FrameStats sum;
-        double cpuStart = ProcessCpuMs();
-        for (auto _ : state) {
-            engine.Step(1.0 / 60);
-            glFinish();
-            const render::FrameStats& f = r.stats();
-            sum.shadowMs += f.shadowMs;
-            sum.skyMs += f.skyMs;
-            sum.opaqueMs += f.opaqueMs;
-            sum.effectsMs += f.effectsMs;
-            sum.uiMs += f.uiMs;
-            sum.resolveMs += f.resolveMs;
-        }
-        state.counters["all_threads_cpu_ms"] =
-            (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-        state.counters["draw_calls"] = r.stats().drawCalls;
-        state.counters["triangles"] = r.stats().triangles;
-        if (passTiming) {
-            auto n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-            state.counters["shadow_ms"] = sum.shadowMs / n;
-            state.counters["sky_ms"] = sum.skyMs / n;
-            state.counters["opaque_ms"] = sum.opaqueMs / n;
-            state.counters["effects_ms"] = sum.effectsMs / n;
-            state.counters["ui_ms"] = sum.uiMs / n;
-            state.counters["resolve_ms"] = sum.resolveMs / n;
-        }
-        SaveFrame(r, std::string(shadows ? "shadows" : "noshadows") + "-" + std::to_string(state.range(0)));
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        MeasureFrames(state, engine, r, passTiming,
+                      std::string(shadows ? "shadows" : "noshadows") + "-" + std::to_string(state.range(0)));
         engine.scene().DestroyAll();
     }
     render::RenderSettings::Reset();
 }
 
-void BM_RenderLargeSceneShadows(benchmark::State& state) {
-    RenderLargeScene(state, true);
+// The shipped level with the most pieces, as the game shows it once the object has blown apart:
+// the level's own render settings applied, its camera, the renderer's default multisampling.
+// Argument 0: shadows (1) or not (0); argument 1: pass timing.
+void BM_RenderLargestLevel(benchmark::State& state) {
+    std::string error;
+    auto context = render::OffscreenContext::Create(error);
+    if (!context) {
+        state.SkipWithError(("no offscreen GL: " + error).c_str());
+        return;
+    }
+    RegisterAllTypes();
+    core::Log::SetConsoleLevel(core::LogLevel::Warning);
+    render::RenderSettings::Reset();
+    const std::string name = LargestLevel();
+    {
+        LevelSandbox box;
+        auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(name));
+        if (!game || !game->actualPuzzle) {
+            state.SkipWithError("the largest level did not build");
+            return;
+        }
+        auto* changer = box.scene().CreateGameObject("RenderSettings")->AddComponent<RenderSettingsChanger>();
+        box.Prepare();
+        changer->ChangeRenderSettings(game->renderSettings);
+        render::RenderSettings::SetShadows(state.range(0) != 0);
+        auto& r = box.engine().GetOrAddService<render::Renderer>();
+        if (!r.InitGl(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        box.Start();
+        box.Step(180);  // blown apart, pieces at rest
+        MeasureFrames(state, box.engine(), r, state.range(1) != 0,
+                      "level-" + std::string(state.range(0) ? "shadows" : "noshadows"));
+        state.SetLabel(name + ", " + std::to_string(game->actualPuzzle->puzzlePieces.size()) + " pieces");
+    }
+    render::RenderSettings::Reset();
 }
-void BM_RenderLargeSceneNoShadows(benchmark::State& state) {
-    RenderLargeScene(state, false);
+BENCHMARK(BM_RenderLargestLevel)
+    ->ArgNames({"shadows", "passes"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+void BM_RenderStressSceneShadows(benchmark::State& state) {
+    RenderStressScene(state, true);
 }
-void BM_RenderLargeScenePasses(benchmark::State& state) {
-    RenderLargeScene(state, state.range(1) != 0, true);
+void BM_RenderStressSceneNoShadows(benchmark::State& state) {
+    RenderStressScene(state, false);
+}
+void BM_RenderStressScenePasses(benchmark::State& state) {
+    RenderStressScene(state, state.range(1) != 0, true);
 }
 
-BENCHMARK(BM_RenderLargeSceneShadows)
+BENCHMARK(BM_RenderStressSceneShadows)
     ->Arg(-1)
     ->Arg(4)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
-BENCHMARK(BM_RenderLargeSceneNoShadows)
+BENCHMARK(BM_RenderStressSceneNoShadows)
     ->Arg(-1)
     ->Arg(4)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
-BENCHMARK(BM_RenderLargeScenePasses)
+BENCHMARK(BM_RenderStressScenePasses)
     ->Args({-1, 1})
     ->Args({4, 1})
     ->Args({0, 1})

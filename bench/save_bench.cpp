@@ -92,27 +92,35 @@ void BM_NlohmannParse(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannParse);
 
-// Both in one loop, so the ratio is measured under the same conditions: "parse_ratio" is our
-// parser's time over nlohmann/json's, "read_ratio" the whole read (parse and apply) over it.
+// Both parsers on the same text in one loop, taking turns at going first, so the ratio is measured
+// under the same conditions with the same work: "parse_ratio" is our parser's time over
+// nlohmann/json's.
 void BM_SaveReaderVsNlohmann(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    Fifty record;
     std::string error;
-    double ours = 0, read = 0, theirs = 0;
-    for (auto _ : state) {
+    double ours = 0, theirs = 0;
+    bool oursFirst = true;
+    auto timeOurs = [&] {
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(SaveJsonReader::Parse(FiftyText(), error));
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(SaveSystemDeserializer::Deserialize(FiftyText(), record));
-        auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    auto timeTheirs = [&] {
+        auto t0 = Clock::now();
         benchmark::DoNotOptimize(nlohmann::json::parse(FiftyText()));
-        auto t3 = Clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        read += std::chrono::duration<double>(t2 - t1).count();
-        theirs += std::chrono::duration<double>(t3 - t2).count();
+        theirs += std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        if (oursFirst) {
+            timeOurs();
+            timeTheirs();
+        } else {
+            timeTheirs();
+            timeOurs();
+        }
+        oursFirst = !oursFirst;
     }
     state.counters["parse_ratio"] = ours / theirs;
-    state.counters["read_ratio"] = read / theirs;
     state.counters["text_bytes"] = static_cast<double>(FiftyText().size());
 }
 BENCHMARK(BM_SaveReaderVsNlohmann);

@@ -8,8 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${TEST_JOBS:-$(nproc)}
 
+# Options: cmake options of the native build (CI's leaves out debug information).
 native_tests() {
-    "$root/scripts/setup.sh" "$root/build"
+    "$root/scripts/setup.sh" "$root/build" -DPW_DEBUG_INFO=ON "$@"
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 }
 
@@ -30,7 +31,7 @@ case "${1:-}" in
     "") native_tests; "$root/scripts/web-test.sh" ;;
     --sanitize) sanitized_tests ;;
     --ci)
-        stage native_tests
+        stage native_tests -DPW_DEBUG_INFO=OFF
         stage "$root/scripts/web-test.sh"
         stage sanitized_tests
         stage "$root/scripts/fuzz.sh" 30

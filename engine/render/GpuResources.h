@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteVertex.h"
@@ -39,6 +40,7 @@ public:
     }
     void SetVec2(const char* n, math::Vector2 v) { glUniform2f(Location(n), v.x, v.y); }
     void SetVec3(const char* n, math::Vector3 v) { glUniform3f(Location(n), v.x, v.y, v.z); }
+    void SetVec4(const char* n, math::Vector4 v) { glUniform4f(Location(n), v.x, v.y, v.z, v.w); }
     void SetColor(const char* n, math::Color c) { glUniform4f(Location(n), c.r, c.g, c.b, c.a); }
     void SetFloat(const char* n, float v) { glUniform1f(Location(n), v); }
     void SetInt(const char* n, int v) { glUniform1i(Location(n), v); }

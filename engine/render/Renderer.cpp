@@ -70,6 +70,45 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
             inv.at(2, 1), inv.at(0, 2), inv.at(1, 2), inv.at(2, 2)};
 }
 
+// The screen rectangle (NDC) where the sun's disc shows: the bounds of the cone around `sunDir` in
+// which s^400 adds at least one step of colour. False when all of it is off screen.
+bool SunDiscRect(const Matrix4x4& viewProj, Vector3 sunDir, math::Rect& out) {
+    constexpr float kHalfAngle = 9.5f * math::kDeg2Rad;  // 0.6 s^400 > 1/255 within about 9 degrees
+    Vector3 d = sunDir.Normalized();
+    Vector3 a = Vector3::Cross(d, std::fabs(d.y) < 0.9f ? Vector3::up() : Vector3::right()).Normalized();
+    Vector3 b = Vector3::Cross(d, a);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    int behind = 0;
+    for (int i = 0; i < 8; ++i) {
+        float phi = static_cast<float>(i) * (math::kPi / 4);
+        Vector3 e = d * std::cos(kHalfAngle) + (a * std::cos(phi) + b * std::sin(phi)) * std::sin(kHalfAngle);
+        math::Vector4 c = viewProj * math::Vector4(e.x, e.y, e.z, 0);
+        if (c.w <= 1e-4f) {
+            ++behind;
+            continue;
+        }
+        const float k = 1.0f / c.w;
+        x0 = std::min(x0, c.x * k);
+        y0 = std::min(y0, c.y * k);
+        x1 = std::max(x1, c.x * k);
+        y1 = std::max(y1, c.y * k);
+    }
+    if (behind == 8) return false;  // the sun is behind the camera
+    if (behind > 0) {               // the cone crosses the camera's plane: the whole screen
+        out = math::Rect::MinMax(-1, -1, 1, 1);
+        return true;
+    }
+    // A margin: the cone's outline bends outwards between the eight points.
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    x0 = std::max(-1.0f, cx + (x0 - cx) * 1.15f);
+    x1 = std::min(1.0f, cx + (x1 - cx) * 1.15f);
+    y0 = std::max(-1.0f, cy + (y0 - cy) * 1.15f);
+    y1 = std::min(1.0f, cy + (y1 - cy) * 1.15f);
+    if (x0 >= x1 || y0 >= y1) return false;
+    out = math::Rect::MinMax(x0, y0, x1, y1);
+    return true;
+}
+
 Vector3 Rgb(math::Color c) {
     return {c.r, c.g, c.b};
 }
@@ -77,7 +116,7 @@ Vector3 Rgb(math::Color c) {
 }  // namespace
 
 struct Renderer::Impl {
-    Program lit, outline, shadow, sky, sprite;
+    Program lit, outline, shadow, sky, skySun, sprite;
     // Fixed variants of the lit program by LitKey, built on first use; `stamp` says for which
     // camera pass the shared uniforms were last set.
     struct LitVariant {
@@ -134,6 +173,7 @@ bool Renderer::InitGl(std::string& error) {
               s.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error) &&
               s.shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) &&
               s.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) &&
+              s.skySun.Build("sky sun", shaders::kSkySunVertex, shaders::kSkySunFragment, error) &&
               s.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error) &&
               s.ui.Init(error);
     if (!ok) return false;
@@ -379,8 +419,21 @@ void Renderer::RenderFrame() {
         s.sky.SetVec3("uSunDir", s.sunDir);
         s.sky.SetVec3("uSunColor", sun ? s.sunColor : Vector3{});
         glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyGridCells * 6);
         ++stats_.drawCalls;
+        math::Rect disc;
+        if (sun && SunDiscRect(viewProj, s.sunDir, disc)) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            s.skySun.Use();
+            s.skySun.SetMat4("uInvViewProj", viewProj.Inverse());
+            s.skySun.SetVec4("uRect", {disc.xMin(), disc.yMin(), disc.xMax(), disc.yMax()});
+            s.skySun.SetVec3("uSunDir", s.sunDir);
+            s.skySun.SetVec3("uSunColor", s.sunColor);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++stats_.drawCalls;
+            glDisable(GL_BLEND);
+        }
         glDepthMask(GL_TRUE);
     };
 

@@ -199,38 +199,79 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky's gradient and the sun's wide glow change slowly across the screen, so they are worked out
+// at the corners of a coarse grid over the far plane and blended in between: per pixel the sky costs
+// a colour read, less than any lit mesh. The sun's small sharp disc is a pass of its own over the
+// rectangle around it (kSkySun...).
 const char* const kSkyVertex = R"(#version 300 es
 uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
-    vDir = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec4 fragColor;
+out vec3 vColor;
+const int kCols = 8;  // kSkyGridCells in all: kCols x 32 cells of two triangles
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec3 d = normalize(vDir);
-    // One pow for either half, and the sun's powers by squaring (cheap on any rasteriser).
+    int cell = gl_VertexID / 6;
+    ivec2 g = ivec2(cell % kCols, cell / kCols) + kCorner[gl_VertexID % 6];
+    vec2 p = vec2(g) / vec2(float(kCols), 32.0) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
     float t = pow(abs(d.y), d.y >= 0.0 ? uExponent : 0.6);
     vec3 col = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, t);
     float s = max(dot(d, uSunDir), 0.0);
-    float s4 = (s * s) * (s * s), s8 = s4 * s4, s16 = s8 * s8;
-    float s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128;
-    col += uSunColor * (s256 * s128 * s16 * 0.6 + s8 * s4 * 0.12);  // s^400 and s^12
-    fragColor = vec4(col, 1.0);
+    float s4 = (s * s) * (s * s);
+    vColor = col + uSunColor * (s4 * s4 * s4 * 0.12);  // the glow, s^12
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// The sun's disc, s^400, added over the screen rectangle `uRect` (NDC x0, y0, x1, y1) around it.
+const char* const kSkySunVertex = R"(#version 300 es
+uniform mat4 uInvViewProj;
+uniform vec4 uRect;
+out vec3 vDir;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+void main() {
+    vec2 k = vec2(kCorner[gl_VertexID % 6]);
+    vec2 p = mix(uRect.xy, uRect.zw, k);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vDir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkySunFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDir;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    float s = max(dot(normalize(vDir), uSunDir), 0.0);
+    float s16 = s * s;
+    s16 *= s16;
+    s16 *= s16;
+    s16 *= s16;
+    float s128 = s16 * s16;
+    s128 *= s128;
+    s128 *= s128;
+    float s256 = s128 * s128;
+    fragColor = vec4(uSunColor * (s256 * s128 * s16 * 0.6), 1.0);  // s^400, added
 }
 )";
 

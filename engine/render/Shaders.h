@@ -15,6 +15,9 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+constexpr int kSkyGridCells = 8 * 32;  // kSkyVertex's grid
+extern const char* const kSkySunVertex;
+extern const char* const kSkySunFragment;
 extern const char* const kSpriteVertex;  // particles and trails (world space, coloured)
 extern const char* const kSpriteFragment;
 extern const char* const kUiVertex;
