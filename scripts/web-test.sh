@@ -21,4 +21,4 @@ server=$!
 trap 'kill $server 2>/dev/null' EXIT
 for _ in $(seq 50); do python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break; sleep 0.1; done
 cd "$root/tests/web"
-PW_WEB_URL="http://127.0.0.1:$port/index.html" PW_NATIVE="$native" node --test --test-reporter=spec browser.test.js
+PW_WEB_URL="http://127.0.0.1:$port/index.html" PW_NATIVE="$native" node --test --test-reporter=spec browser.test.js playable.test.js

@@ -24,6 +24,7 @@
 #include "engine/platform/web/Browser.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/web/LocalStorageStore.h"
 
 namespace pw::app {
@@ -100,7 +101,11 @@ int Start(int argc, char** argv) {
     RegisterAllTypes();
 
     run->engine = std::make_unique<Engine>();
-    run->store = engine::store::LocalStorageStore::Open(error);
+    // The playable ad keeps nothing (and a sandboxed ad frame may have no localStorage at all).
+    if (options->playable)
+        run->store = std::make_unique<engine::store::MemoryStore>();
+    else
+        run->store = engine::store::LocalStorageStore::Open(error);
     if (!run->store) return Fail(error);
     engine::store::Store::SetCurrent(run->store.get());
     if (!SetupInput(*run->engine, *options, error)) return Fail(error);
