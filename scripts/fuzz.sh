@@ -28,7 +28,7 @@ run() {
 # Prints the target's line; false when it found a fault.
 report() {
     local name=$1 status=$2 log=$build/logs/$1.log runs
-    runs=$(awk -F: '/^stat::number_of_executed_units/ { gsub(/ /, "", $2); print $2 }' "$log")
+    runs=$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$log")
     if [ "$status" -eq 0 ]; then
         echo "fuzz $name: ${runs:-0} executions, 0 crashes"
         return 0
