@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the tests. Usage: scripts/test.sh [--sanitize | --ci]
-#   (none)       the native build (build/) and every test, then the web build and its browser tests
+# Builds and runs the tests. Usage: scripts/test.sh [--native | --sanitize | --ci]
+#   (none), --ci every stage below in turn, each timed (what .ci/run runs)
+#   --native     the native build (build/, with debug information) and its tests only
 #   --sanitize   the whole suite under ASan+UBSan with Clang (build-fuzz/, shared with scripts/fuzz.sh)
-#   --ci         every stage below in turn, each timed (what .ci/run runs)
 # TEST_JOBS tests run at once (default: the number of cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,13 +28,13 @@ stage() {
 }
 
 case "${1:-}" in
-    "") native_tests; "$root/scripts/web-test.sh" ;;
+    --native) native_tests ;;
     --sanitize) sanitized_tests ;;
-    --ci)
+    "" | --ci)
         stage native_tests -DPW_DEBUG_INFO=OFF
         stage "$root/scripts/web-test.sh"
         stage sanitized_tests
         stage "$root/scripts/fuzz.sh" 30
         ;;
-    *) echo "usage: scripts/test.sh [--sanitize | --ci]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--native | --sanitize | --ci]" >&2; exit 2 ;;
 esac
