@@ -1,7 +1,6 @@
 #include "engine/net/Http.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -78,25 +77,6 @@ Http::~Http() {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-Http& Http::Instance() {
-    core::Engine* engine = core::Engine::Current();
-    if (!engine) {
-        // Without an engine nothing would ever deliver a result; keep one service for the process.
-        static Http orphan;
-        Log::Error("Http used with no engine running; its results are delivered by no frame.");
-        return orphan;
-    }
-    return engine->GetOrAddService<Http>();
-}
-
-bool Http::IsHttpUrl(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool http = lower.rfind("http://", 0) == 0 && url.size() > 7;
-    bool https = lower.rfind("https://", 0) == 0 && url.size() > 8;
-    return http || https;
 }
 
 HttpRequestId Http::Get(const std::string& url, HttpCallback done, const core::Object* owner) {

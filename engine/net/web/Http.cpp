@@ -5,7 +5,6 @@
 #include "engine/net/Http.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -45,24 +44,6 @@ Http::Http() {
 
 Http::~Http() {
     Live().erase(this);
-}
-
-Http& Http::Instance() {
-    core::Engine* engine = core::Engine::Current();
-    if (!engine) {
-        static Http orphan;
-        Log::Error("Http used with no engine running; its results are delivered by no frame.");
-        return orphan;
-    }
-    return engine->GetOrAddService<Http>();
-}
-
-bool Http::IsHttpUrl(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool http = lower.rfind("http://", 0) == 0 && url.size() > 7;
-    bool https = lower.rfind("https://", 0) == 0 && url.size() > 8;
-    return http || https;
 }
 
 HttpRequestId Http::Get(const std::string& url, HttpCallback done, const core::Object* owner) {
