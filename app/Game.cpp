@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Setup.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -12,7 +14,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "app/Setup.h"
 #include "engine/store/Store.h"
 
 namespace pw::app {
@@ -41,14 +42,16 @@ bool HasDisplay() {
 
 int RunGame(const Options& options) {
     if (!options.headless && !HasDisplay()) {
-        std::fprintf(stderr, "piecewise: no display found (DISPLAY is not set). Run with --headless to play "
-                             "without a window, or start a display server.\n");
+        std::fprintf(stderr,
+                     "piecewise: no display found (DISPLAY is not set). Run with --headless to play "
+                     "without a window, or start a display server.\n");
         return 2;
     }
     Application::SetHeadless(options.headless);
     Application::SetDebugBuild(options.debug);
     Application::SetPlatform(options.platform == "ios" ? Platform::IOS : Platform::Android);
     Application::ResetQuit();
+    engine::audio::AudioDevice::OpenInBackground();  // sound is ready by the first frame
     if (!options.trace.empty() && !Trace::Open(options.trace)) return 1;
     Assets::SetRoot(options.assets.empty() ? DefaultAssetsDir() : options.assets);
     if (!std::filesystem::is_directory(Assets::Root()))
@@ -73,8 +76,9 @@ int RunGame(const Options& options) {
             Trace::Close();
             return 2;
         }
-        Log::Info("Piecewise " + Application::version() + " starting (" + (options.headless ? "headless" : "window") +
-                  ", seed " + std::to_string(options.seed) + ")");
+        Log::Info("Piecewise " + Application::version() + " starting (" +
+                  (options.headless ? "headless" : "window") + ", seed " + std::to_string(options.seed) +
+                  ")");
         AssembleScene(engine, options);
         status = RunFrames(engine, options);
         engine.scene().NotifyQuit();

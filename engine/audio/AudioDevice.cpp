@@ -4,7 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
@@ -14,19 +16,83 @@ namespace pw::engine::audio {
 
 namespace {
 
+// The open device and the thread opening it in the background, if any; the thread is joined before
+// the device goes at exit.
+struct DeviceState {
+    std::unique_ptr<AudioDevice> device;
+    std::thread opener;
+    ~DeviceState() {
+        if (opener.joinable()) opener.join();
+        device.reset();
+    }
+};
+DeviceState& State() {
+    static DeviceState state;
+    return state;
+}
 std::unique_ptr<AudioDevice>& Slot() {
-    static std::unique_ptr<AudioDevice> device;
-    return device;
+    return State().device;
 }
 uint64_t g_generation = 0;
 bool g_saidSilent = false;
+bool g_noOutput = false;  // the last open found no system output
 bool g_preferSilent = false;
 bool g_failed = false;
 bool g_muted = false;
+bool g_alStarted = false;  // whether any ALC call has been made (OpenAL reads its settings then)
+std::atomic<bool> g_opening{false};
+std::string g_openError;  // why the background open failed
+
+bool WantLoopback() {
+    return g_preferSilent || core::Application::isHeadless();
+}
+
+// Before OpenAL's first call in a process that only mixes into memory: OpenAL would otherwise probe
+// every system backend (sound servers included) at start-up, which costs more than the whole first
+// frame and is never used by the loopback device. A driver list the user set is kept.
+void StartOpenAl(bool loopbackOnly) {
+    if (g_alStarted) return;
+    g_alStarted = true;
+    if (loopbackOnly) setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
+// Messages of an open are written on the main thread (the log and trace are not shared).
+void ReportOpen(bool ok, const std::string& error) {
+    if (!ok) {
+        g_failed = true;
+        core::Log::Error("Audio is off: " + error);
+    }
+    if (g_noOutput && !g_saidSilent) {
+        g_saidSilent = true;
+        core::Log::Warning("No audio device found; sound is mixed silently.");
+    }
+}
+
+// Waits for a background open to end; every entry point calls it first.
+void FinishOpening() {
+    if (!g_opening.load(std::memory_order_acquire)) return;
+    State().opener.join();
+    g_opening.store(false, std::memory_order_release);
+    ReportOpen(g_openError.empty(), g_openError);
+    g_openError.clear();
+}
 
 }  // namespace
 
+void AudioDevice::OpenInBackground() {
+    FinishOpening();
+    if (Slot() || g_failed) return;
+    bool loopback = WantLoopback();
+    StartOpenAl(loopback);
+    g_opening.store(true, std::memory_order_release);
+    State().opener = std::thread([loopback] {
+        std::string error;
+        if (!OpenImpl(loopback, 48000, false, error)) g_openError = error.empty() ? "unknown failure" : error;
+    });
+}
+
 AudioDevice* AudioDevice::Current() {
+    FinishOpening();
     return Slot().get();
 }
 
@@ -35,6 +101,7 @@ void AudioDevice::PreferSilent(bool silent) {
 }
 
 void AudioDevice::SetMuted(bool muted) {
+    FinishOpening();
     g_muted = muted;
     if (Slot()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
@@ -44,12 +111,11 @@ bool AudioDevice::IsMuted() {
 }
 
 AudioDevice* AudioDevice::Get() {
+    FinishOpening();
     if (!Slot() && !g_failed) {
         std::string error;
-        if (!OpenImpl(g_preferSilent || core::Application::isHeadless(), 48000, false, error)) {
-            g_failed = true;
-            core::Log::Error("Audio is off: " + error);
-        }
+        bool ok = OpenImpl(WantLoopback(), 48000, false, error);
+        ReportOpen(ok, error);
     }
     return Slot().get();
 }
@@ -61,6 +127,7 @@ bool AudioDevice::OpenCapture(int sampleRate, std::string& error) {
 }
 
 void AudioDevice::Close() {
+    FinishOpening();
     Slot().reset();
 }
 
@@ -70,6 +137,7 @@ bool AudioDevice::OpenImpl(bool wantLoopback, int rate, bool capture, std::strin
     d->rate_ = rate;
     d->capturing_ = capture;
     ALCdevice* dev = nullptr;
+    StartOpenAl(wantLoopback);
     if (!wantLoopback) {
         dev = alcOpenDevice(nullptr);
         if (dev) {
@@ -86,10 +154,7 @@ bool AudioDevice::OpenImpl(bool wantLoopback, int rate, bool capture, std::strin
                 if (r > 0) d->rate_ = r;
             }
         }
-        if (!dev && !g_saidSilent) {
-            g_saidSilent = true;
-            core::Log::Warning("No audio device found; sound is mixed silently.");
-        }
+        g_noOutput = !dev;
     }
     if (!d->device_) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {

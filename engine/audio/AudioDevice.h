@@ -16,8 +16,12 @@ class AudioDevice {
 public:
     // The open device, opening the default one when none is (null only when OpenAL fails entirely).
     static AudioDevice* Get();
-    // The open device or null; never opens one.
+    // The open device or null; never opens one (it waits for one being opened in the background).
     static AudioDevice* Current();
+    // Starts opening the device Get would open on a helper thread, so OpenAL's start-up overlaps
+    // loading; the first call that needs the device waits for it. Call early, while the process has
+    // no other threads, after PreferSilent and the headless switch are set.
+    static void OpenInBackground();
     // Replaces any open device with the loopback device at `sampleRate`, stereo 16-bit; samples are
     // then produced only by Render (capture). False with the reason in `error`.
     static bool OpenCapture(int sampleRate, std::string& error);

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -230,6 +231,37 @@ TEST_F(AudioMixing, NothingPlaysWithoutAClipAndMuteSilences) {
     EXPECT_LT(Rms(Frame()), 1.0);
     s->mute = false;
     EXPECT_GT(Rms(Frame()), 3000);
+}
+
+// A headless run opens the loopback device on a helper thread while it loads; the first use waits
+// for it, a mute set meanwhile holds, and sources play on it in step with the game.
+TEST(AudioDeviceOpening, ABackgroundOpenIsWaitedForByItsFirstUse) {
+    AudioDevice::Close();
+    bool wasHeadless = pw::engine::core::Application::isHeadless();
+    pw::engine::core::Application::SetHeadless(true);
+    AudioDevice::OpenInBackground();
+    AudioDevice::SetMuted(true);
+    AudioDevice* device = AudioDevice::Current();
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->loopback());
+    EXPECT_FALSE(device->capturing());
+    EXPECT_TRUE(AudioDevice::IsMuted());
+    {
+        pw::engine::core::Engine engine;
+        engine.GetOrAddService<AudioService>();
+        auto* s = engine.scene().CreateGameObject("Music")->AddComponent<AudioSource>();
+        s->clip = Tone(0.5f);
+        s->Play();
+        for (int i = 0; i < 6; ++i) engine.Step(1.0 / 60);
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_NEAR(s->time(), 0.1f, 0.03f);
+        engine.scene().DestroyAll();
+    }
+    AudioDevice::OpenInBackground();  // a device is open: nothing more is started
+    EXPECT_EQ(AudioDevice::Current(), device);
+    AudioDevice::SetMuted(false);
+    AudioDevice::Close();
+    pw::engine::core::Application::SetHeadless(wasHeadless);
 }
 
 }  // namespace pw::test
