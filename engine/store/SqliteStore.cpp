@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/store/SqliteDatabase.h"
 
@@ -23,6 +25,14 @@ std::optional<StoreValue> ColumnValue(sqlite3_stmt* s, int column) {
     }
 }
 
+// No file yet, or an empty one with no journal beside it.
+bool IsNewFile(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return !std::filesystem::exists(path, ec) && !ec;
+    return size == 0 && !std::filesystem::exists(path + "-wal", ec) && !ec;
+}
+
 }  // namespace
 
 using sqlite::Exec;
@@ -30,16 +40,22 @@ using sqlite::StatementScope;
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string& error, bool* damaged) {
     if (damaged) *damaged = false;
+    const bool fresh = IsNewFile(path);
     sqlite3* db = sqlite::Open(path, "store", error);
     if (!db) return nullptr;
     std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
     std::string why;
     bool unreadable = false;
-    // The column has no declared type, so each value keeps the type it was bound with.
-    if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
-              why) ||
-        !sqlite::Check(db, why, unreadable) || !store->Prepare(why)) {
+    // The column has no declared type, so each value keeps the type it was bound with. A new file
+    // holds nothing to lose: its journal mode and table are laid down without waiting for the disk,
+    // then synced once by a checkpoint (a crash before it leaves a new file that is refused as damaged
+    // and started afresh). Every value is written with a full sync.
+    const std::string table =
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    const std::string setup = fresh ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; " + table +
+                                          "; PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(FULL)"
+                                    : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; " + table;
+    if (!Exec(db, setup.c_str(), why) || !sqlite::Check(db, why, unreadable) || !store->Prepare(why)) {
         if (damaged) *damaged = unreadable || sqlite::IsDamage(db);
         error = "cannot use the store '" + path + "': " + why;
         return nullptr;
