@@ -1,6 +1,23 @@
 #include "engine/render/MeshFilter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
 namespace pw::engine::render {
+
+namespace {
+
+// Square of the largest stretch the world matrix gives a local axis.
+float WorldScaleSq(const math::Matrix4x4& m) {
+    auto column = [&](int c) {
+        return m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c);
+    };
+    return std::max({column(0), column(1), column(2)});
+}
+
+}  // namespace
 
 void MeshFilter::Reflect(core::Fields<MeshFilter>& f) {
     f.Field("shape", &MeshFilter::shape)
@@ -10,9 +27,15 @@ void MeshFilter::Reflect(core::Fields<MeshFilter>& f) {
 }
 
 const std::shared_ptr<Mesh>& MeshFilter::mesh() const {
-    if (!custom_ && (!mesh_ || !(built_ == Shape()))) {
-        built_ = Shape();
-        mesh_ = Primitives::Get(built_);
+    if (custom_) return mesh_;
+    float scaleSq = WorldScaleSq(transform().LocalToWorld());
+    if (mesh_ && built_ == Shape() && scaleSq == builtScaleSq_) return mesh_;
+    built_ = Shape();
+    builtScaleSq_ = scaleSq;
+    MeshShape resolved = Primitives::Resolve(built_, std::sqrt(scaleSq));
+    if (!mesh_ || !(resolved == resolved_)) {
+        resolved_ = resolved;
+        mesh_ = Primitives::Get(resolved_);
     }
     return mesh_;
 }

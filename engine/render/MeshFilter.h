@@ -1,5 +1,7 @@
 // Holds the mesh an object draws: a primitive described by data ({"shape":"sphere","size":[1,1,1]})
-// or a mesh set in code. The mesh renderer on the same object draws it.
+// or a mesh set in code. The mesh renderer on the same object draws it. A primitive without
+// `segments` takes the triangle budget for its world size (its size under the object's world
+// scale), settled again when that scale changes; equal primitives share one cached mesh.
 #pragma once
 #include <memory>
 
@@ -17,7 +19,7 @@ public:
 
     static void Reflect(core::Fields<MeshFilter>& f);
 
-    // The mesh: set in code, or built (and cached) from the shape fields on first use.
+    // The mesh: set in code, or built (and cached) from the shape fields and world scale on first use.
     const std::shared_ptr<Mesh>& mesh() const;
     void SetMesh(std::shared_ptr<Mesh> mesh) {
         mesh_ = std::move(mesh);
@@ -28,7 +30,9 @@ public:
 
 private:
     mutable std::shared_ptr<Mesh> mesh_;
-    mutable MeshShape built_{};
+    mutable MeshShape built_{};        // the shape fields the mesh was made for
+    mutable MeshShape resolved_{};     // with the segments the budget gave them
+    mutable float builtScaleSq_ = -1;  // square of the world scale it was made at
     bool custom_ = false;
 };
 

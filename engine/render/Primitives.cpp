@@ -53,10 +53,15 @@ void GridIndices(Mesh& m, uint32_t base, int cols, int rows) {
 }
 
 // Revolves a profile of (radius, height) points with (radial, vertical) normals about the Y axis.
+// Where the profile meets the axis (a sphere's poles) each quad has one real triangle; the other,
+// of zero area, is left out.
 void Lathe(Mesh& m, const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segments,
            float vStart = 0, float vEnd = 1) {
     auto base = static_cast<uint32_t>(m.positions.size());
     int rows = static_cast<int>(profile.size()) - 1;
+    float widest = 0;
+    for (const Vector2& p : profile) widest = std::max(widest, std::fabs(p.x));
+    auto onAxis = [&](int r) { return std::fabs(profile[r].x) <= widest * 1e-5f; };
     for (int r = 0; r <= rows; ++r) {
         float v = vStart + (vEnd - vStart) * (rows > 0 ? float(r) / rows : 0.f);
         for (int s = 0; s <= segments; ++s) {
@@ -67,7 +72,13 @@ void Lathe(Mesh& m, const std::vector<Vector2>& profile, const std::vector<Vecto
             AddVertex(m, p, n.Magnitude() > 1e-6f ? n.Normalized() : Vector3::up(), {float(s) / segments, v});
         }
     }
-    GridIndices(m, base, segments, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < segments; ++c) {
+            uint32_t i0 = base + static_cast<uint32_t>(r * (segments + 1) + c);
+            uint32_t i1 = i0 + 1, i2 = i0 + static_cast<uint32_t>(segments + 1), i3 = i2 + 1;
+            if (!onAxis(r)) m.indices.insert(m.indices.end(), {i0, i2, i1});
+            if (!onAxis(r + 1)) m.indices.insert(m.indices.end(), {i1, i2, i3});
+        }
 }
 
 void Cap(Mesh& m, float radius, float y, bool up, int segments) {
@@ -93,6 +104,82 @@ std::shared_ptr<Mesh> Done(std::shared_ptr<Mesh> m, const char* name) {
 }  // namespace
 
 namespace Primitives {
+
+int FullSegments(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::RoundedBox:
+        case PrimitiveShape::Plane:
+            return 4;
+        case PrimitiveShape::Capsule:
+            return 24;
+        case PrimitiveShape::Sphere:
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Cone:
+        case PrimitiveShape::Torus:
+            return 32;
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Quad:
+            break;
+    }
+    return 1;
+}
+
+namespace {
+
+// Sides of the fewest-sided regular polygon inscribed in a circle of `radius` whose edges stay
+// within `tolerance` of it.
+float PolygonSides(float radius, float tolerance) {
+    if (!(radius > tolerance)) return 3;
+    return std::ceil(kPi / std::acos(1 - tolerance / radius));
+}
+
+// `sides` rounded up to a multiple of `multiple`, within [least, most].
+int Budget(float sides, int multiple, int least, int most) {
+    auto n = static_cast<int>(std::ceil(std::min(sides, float(most))));
+    n = (n + multiple - 1) / multiple * multiple;
+    return std::clamp(n, least, most);
+}
+
+}  // namespace
+
+int BudgetSegments(const MeshShape& s, float scale, float tolerance) {
+    const int full = FullSegments(s.shape);
+    scale = std::fabs(scale);
+    tolerance = std::max(tolerance, 1e-6f);
+    switch (s.shape) {
+        case PrimitiveShape::Sphere:
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Cone:
+        case PrimitiveShape::Capsule:
+            return Budget(PolygonSides(std::fabs(s.size.x) * 0.5f * scale, tolerance), 4, 8, full);
+        case PrimitiveShape::Torus: {
+            // As built: the ring takes `segments`, the tube half as many.
+            float tube = std::max(0.001f, s.radius);
+            float outer = std::max(tube, s.size.x * 0.5f - tube) + tube;
+            float sides =
+                std::max(PolygonSides(outer * scale, tolerance), 2 * PolygonSides(tube * scale, tolerance));
+            return Budget(sides, 8, 8, full);
+        }
+        case PrimitiveShape::RoundedBox: {
+            // Each half of an edge's quarter arc takes `segments` steps: a circle of 8 x segments sides.
+            float half = std::max(0.0f, std::min({s.size.x, s.size.y, s.size.z}) * 0.5f);
+            float r = std::min(std::max(s.radius, 0.0f), half) * scale;
+            if (!(r > 0)) return 1;
+            return Budget(PolygonSides(r, tolerance) / 8, 1, 1, full);
+        }
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Plane:
+        case PrimitiveShape::Quad:
+            break;
+    }
+    return full;
+}
+
+MeshShape Resolve(const MeshShape& shape, float scale) {
+    MeshShape s = shape;
+    if (s.segments <= 0) s.segments = BudgetSegments(s, scale);
+    return s;
+}
 
 std::shared_ptr<Mesh> Box(Vector3 size) {
     return RoundedBox(size, 0, 1);
@@ -243,25 +330,25 @@ std::shared_ptr<Mesh> Quad(float width, float height) {
     return Done(m, "Quad");
 }
 
-std::shared_ptr<Mesh> Build(const MeshShape& s) {
-    auto seg = [&](int d) { return s.segments > 0 ? s.segments : d; };
+std::shared_ptr<Mesh> Build(const MeshShape& shape) {
+    const MeshShape s = Resolve(shape);
     switch (s.shape) {
         case PrimitiveShape::Box:
             return Box(s.size);
         case PrimitiveShape::RoundedBox:
-            return RoundedBox(s.size, s.radius, seg(4));
+            return RoundedBox(s.size, s.radius, s.segments);
         case PrimitiveShape::Sphere:
-            return Sphere(s.size.x, seg(32));
+            return Sphere(s.size.x, s.segments);
         case PrimitiveShape::Cylinder:
-            return Cylinder(s.size.x, s.size.y, seg(32));
+            return Cylinder(s.size.x, s.size.y, s.segments);
         case PrimitiveShape::Cone:
-            return Cone(s.size.x, s.size.y, seg(32));
+            return Cone(s.size.x, s.size.y, s.segments);
         case PrimitiveShape::Capsule:
-            return Capsule(s.size.x, s.size.y, seg(24));
+            return Capsule(s.size.x, s.size.y, s.segments);
         case PrimitiveShape::Torus:
-            return Torus(s.size.x, s.radius, seg(32));
+            return Torus(s.size.x, s.radius, s.segments);
         case PrimitiveShape::Plane:
-            return Plane(s.size.x, s.size.z, seg(4));
+            return Plane(s.size.x, s.size.z, s.segments);
         case PrimitiveShape::Quad:
             return Quad(s.size.x, s.size.y);
     }
@@ -277,10 +364,11 @@ std::map<std::string, std::shared_ptr<Mesh>>& Cache() {
 
 std::shared_ptr<Mesh> Get(const MeshShape& shape) {
     auto& c = Cache();
-    std::string key = shape.Key();
+    const MeshShape resolved = Resolve(shape);
+    std::string key = resolved.Key();
     auto it = c.find(key);
     if (it != c.end()) return it->second;
-    auto mesh = Build(shape);
+    auto mesh = Build(resolved);
     c[key] = mesh;
     return mesh;
 }

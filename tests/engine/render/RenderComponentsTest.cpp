@@ -53,15 +53,19 @@ TEST(RenderPrimitives, EveryShapeHasOutwardNormalsClockwiseFacesAndItsSize) {
         ASSERT_EQ(mesh->normals.size(), mesh->positions.size());
         ASSERT_EQ(mesh->uvs.size(), mesh->positions.size());
         ASSERT_EQ(mesh->outlineNormals.size(), mesh->positions.size());
-        int wrong = 0;
+        int wrong = 0, empty = 0;
         for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
             uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], cc = mesh->indices[i + 2];
             Vector3 face = Vector3::Cross(mesh->positions[b] - mesh->positions[a],
                                           mesh->positions[cc] - mesh->positions[a]);
-            if (face.Magnitude() < 1e-7f) continue;
+            if (face.Magnitude() < 1e-7f) {
+                ++empty;
+                continue;
+            }
             if (Vector3::Dot(face, mesh->normals[a] + mesh->normals[b] + mesh->normals[cc]) < 0) ++wrong;
         }
         EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(empty, 0) << "triangles of no area (at a sphere's poles) are left out";
         if (c.shape.shape != PrimitiveShape::Torus) {
             for (size_t i = 0; i < mesh->positions.size(); ++i)
                 EXPECT_GE(Vector3::Dot(mesh->normals[i], mesh->positions[i]), -1e-4f)
