@@ -124,11 +124,18 @@ int RunWindow(Engine& engine, const Options& options) {
     auto last = std::chrono::steady_clock::now();
     bool first = true;
     std::vector<double> frameMs;  // real time per frame, for the closing report
+    int shownWidth = 0, shownHeight = 0;
     while (!Application::QuitRequested()) {
         if (options.frames > 0 && Time::frameCount() >= options.frames) break;
         window->PollEvents();
         if (window->ShouldClose()) Application::Quit(0);
         if (Application::QuitRequested()) break;
+        // Frames of the window's size go straight into it (a screenshot reads them back from there).
+        if (window->framebufferWidth() != shownWidth || window->framebufferHeight() != shownHeight) {
+            shownWidth = window->framebufferWidth();
+            shownHeight = window->framebufferHeight();
+            renderer.SetWindowFramebuffer(shownWidth, shownHeight);
+        }
         auto now = std::chrono::steady_clock::now();
         double dt = first ? kStep : std::chrono::duration<double>(now - last).count();
         if (!first) frameMs.push_back(dt * 1000.0);

@@ -92,11 +92,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, i
         return nullptr;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    // Depth and stencil of the window's own framebuffer: the renderer may draw the frame straight into it.
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
 
     // Shrink to fit the monitor's work area, keeping the frame's aspect ratio.
     int winW = frameWidth, winH = frameHeight;
@@ -115,7 +117,14 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int frameWidth, i
         const GLFWvidmode* mode = glfwGetVideoMode(mon);
         if (mmW > 0 && mode) dpi = static_cast<float>(mode->width) / (static_cast<float>(mmW) / 25.4f);
     }
+    // The platform's own context API first (GLX on X11: a software rasteriser hands each frame to the
+    // X server through shared memory, where EGL's X11 path sends it down the socket), then EGL.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
     GLFWwindow* w = glfwCreateWindow(winW, winH, title.c_str(), nullptr, nullptr);
+    if (!w) {
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        w = glfwCreateWindow(winW, winH, title.c_str(), nullptr, nullptr);
+    }
     if (!w) {
         error = "could not open a window with an OpenGL ES 3 context (" + g_glfwError + ")";
         glfwTerminate();

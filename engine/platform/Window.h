@@ -1,9 +1,10 @@
-// The desktop window: GLFW with an OpenGL ES 3.0 context made through EGL, vsync, resizing and
-// high-dpi framebuffers. The left mouse button drives touch 0 (Input::SetMouseAsTouch), other
-// buttons, movement and keys are fed to Input; positions are converted to the game's frame pixels
-// (origin bottom left) and core::Screen follows the frame size. The frame is either the window's
-// own framebuffer (drawn with no scaling, the fast way) or a fixed size scaled to fit it. Iconify and focus
-// changes go to the scene as pause and focus notifications; closing the window asks the application to quit.
+// The desktop window: GLFW with an OpenGL ES 3.0 context (through the platform's own context API,
+// else EGL), a depth and stencil buffer, vsync, resizing and high-dpi framebuffers. The left mouse button
+// drives touch 0 (Input::SetMouseAsTouch), other buttons, movement and keys are fed to Input; positions are
+// converted to the game's frame pixels (origin bottom left) and core::Screen follows the frame size. The
+// frame is either the window's own framebuffer (drawn with no scaling, the fast way) or a fixed size scaled
+// to fit it. Iconify and focus changes go to the scene as pause and focus notifications; closing the window
+// asks the application to quit.
 #pragma once
 #include <memory>
 #include <string>

@@ -141,16 +141,18 @@ GpuMesh* GpuMesh::For(const Mesh& mesh) {
 }
 
 RenderTarget::~RenderTarget() {
-    if (epoch == g_epoch) Release();
+    Release();
 }
 
 void RenderTarget::Release() {
-    if (drawFbo && drawFbo != resolveFbo) glDeleteFramebuffers(1, &drawFbo);
-    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
-    if (colorMs) glDeleteRenderbuffers(1, &colorMs);
-    if (depthMs) glDeleteRenderbuffers(1, &depthMs);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    if (colorTex) glDeleteTextures(1, &colorTex);
+    if (epoch == g_epoch) {  // names of a context that is gone are only forgotten
+        if (drawFbo && drawFbo != resolveFbo) glDeleteFramebuffers(1, &drawFbo);
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        if (colorMs) glDeleteRenderbuffers(1, &colorMs);
+        if (depthMs) glDeleteRenderbuffers(1, &depthMs);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (colorTex) glDeleteTextures(1, &colorTex);
+    }
     drawFbo = resolveFbo = colorMs = depthMs = colorTex = depth = 0;
     width = height = 0;
 }

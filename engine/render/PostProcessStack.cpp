@@ -234,6 +234,15 @@ void PostProcessStack::Blit(GLuint source, GLuint destination, PropertySheet& sh
     ++stats_.passes;
 }
 
+bool PostProcessStack::ReadsFrame() const {
+    if (BackdropOn()) return true;
+    core::Camera* cam = core::Camera::main();
+    PostProcessLayer* layer = cam ? cam->gameObject().GetComponent<PostProcessLayer>() : nullptr;
+    if (!layer || !layer->enabled() || !layer->initialized()) return false;
+    const PostProcessProfile* profile = layer->ActiveProfile();
+    return profile && profile->AnyEnabled();
+}
+
 void PostProcessStack::Apply(GLuint frameFbo, int width, int height, int& drawCalls,
                              const std::vector<DrawnMesh>& drawn) {
     Run(frameFbo, width, height, drawCalls, drawn, true, BackdropOn() && !BackdropWaitsForUi());

@@ -91,6 +91,9 @@ public:
     // `drawn` lists the opaque meshes the main camera drew (motion blur follows the ones that move).
     void Apply(GLuint frameFbo, int width, int height, int& drawCalls, const std::vector<DrawnMesh>& drawn);
     const PostProcessStats& stats() const { return stats_; }
+    // Whether this frame's Apply or the UI's backdrop blur will read the frame back: the main
+    // camera's layer has an effect on, or the backdrop blur is on.
+    bool ReadsFrame() const;
 
     // A blur of the whole picture (an end card's background), drawn last and without needing a
     // layer: `radius` in pixels at 1080 pixels of height, mixed in by `amount` (0..1). By default it

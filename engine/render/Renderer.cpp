@@ -306,7 +306,14 @@ void Renderer::RenderFrame() {
         lapStart = now;
     };
     int width = std::max(1, core::Screen::width()), height = std::max(1, core::Screen::height());
-    s.target.Ensure(width, height, msaaSamples());
+    // Straight into the window when nothing needs a frame of its own: no copy to show it.
+    drewIntoWindow_ = windowHasDepthStencil_ && width == windowWidth_ && height == windowHeight_ &&
+                      msaaSamples() == 0 && !PostProcessStack::Shared().ReadsFrame();
+    if (drewIntoWindow_)
+        s.target.Release();
+    else
+        s.target.Ensure(width, height, msaaSamples());
+    const GLuint frameFbo = drewIntoWindow_ ? 0 : s.target.drawFbo;
 
     // Sun.
     Light* sun = RenderSettings::EffectiveSun();
@@ -381,7 +388,7 @@ void Renderer::RenderFrame() {
     if (!s.haveShadows) s.shadowMap.Ensure(1);  // a valid texture for the sampler
     lap(stats_.shadowMs);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -673,7 +680,7 @@ void Renderer::RenderFrame() {
     }
 
     // The main camera's post-processing, under the UI.
-    PostProcessStack::Shared().Apply(s.target.drawFbo, width, height, stats_.drawCalls, s.mainOpaque);
+    PostProcessStack::Shared().Apply(frameFbo, width, height, stats_.drawCalls, s.mainOpaque);
 
     // UI over everything, then the debug overlay.
     glDisable(GL_SCISSOR_TEST);
@@ -683,13 +690,12 @@ void Renderer::RenderFrame() {
     SetLitCommon(s.lit, s, Vector3{}, Matrix4x4());
     s.lit.SetFloat("uGloss", 0.15f);
     s.lit.SetFloat("uRim", 0.35f);
-    UIPass::Context ctx{&s.lit,   &s.outline, &s.sprite,       &s.spriteBuffer,
-                        s.sunDir, s.sunColor, s.target.drawFbo};
+    UIPass::Context ctx{&s.lit, &s.outline, &s.sprite, &s.spriteBuffer, s.sunDir, s.sunColor, frameFbo};
     stats_.uiCommands = s.ui.Draw(width, height, ctx, stats_.drawCalls);
     DebugOverlay::Draw(s.ui, width, height, stats_);
     lap(stats_.uiMs);
 
-    s.target.Resolve();
+    if (!drewIntoWindow_) s.target.Resolve();
     lap(stats_.resolveMs);
     auto end = std::chrono::steady_clock::now();
     stats_.cpuMs = std::chrono::duration<double, std::milli>(end - start).count();
@@ -703,8 +709,22 @@ void Renderer::RenderFrame() {
     }
 }
 
+void Renderer::SetWindowFramebuffer(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    windowHasDepthStencil_ = false;
+    if (!ready_ || width <= 0 || height <= 0) return;
+    GLint depth = 0, stencil = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencil);
+    windowHasDepthStencil_ = depth >= 16 && stencil >= 8;
+}
+
 void Renderer::Present(int width, int height) {
-    if (!ready_) return;
+    if (!ready_ || drewIntoWindow_) return;
     Impl& s = *impl_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -728,12 +748,12 @@ void Renderer::Present(int width, int height) {
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!ready_ || impl_->target.width == 0) return false;
     Impl& s = *impl_;
-    width = s.target.width;
-    height = s.target.height;
+    if (!ready_ || (!drewIntoWindow_ && s.target.width == 0)) return false;
+    width = drewIntoWindow_ ? windowWidth_ : s.target.width;
+    height = drewIntoWindow_ ? windowHeight_ : s.target.height;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drewIntoWindow_ ? 0 : s.target.resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,9 +1,9 @@
 // The renderer: an engine service that draws the frame at Phase::Render into its own framebuffer
-// (multisampled, the size of core::Screen), for every enabled camera by depth: a shadow map from
-// the sun (unless shadows are off), the clear (sky, colour, depth or nothing), opaque meshes with
-// the lit shader, inverted-hull outlines for materials with "_OutlineWidth" > 0, transparent meshes
-// back to front, trails and particles; then the UI draw list and the debug overlay. With no camera
-// in the scene it draws the sky alone.
+// (multisampled, the size of core::Screen) or straight into the window's, for every enabled camera
+// by depth: a shadow map from the sun (unless shadows are off), the clear (sky, colour, depth or
+// nothing), opaque meshes with the lit shader, inverted-hull outlines for materials with "_OutlineWidth" > 0,
+// transparent meshes back to front, trails and particles; then the UI draw list and the debug overlay. With
+// no camera in the scene it draws the sky alone.
 //
 // It needs a current GL context (a window's, or an OffscreenContext); without InitGl it draws
 // nothing, so headless runs that take no screenshot touch no GL at all.
@@ -62,11 +62,19 @@ public:
     void SetPassTiming(bool on) { passTiming_ = on; }
     int glErrorCount() const { return glErrors_; }
 
-    // Draws one frame into the offscreen target (the size of core::Screen).
+    // Lets frames go straight into the window's framebuffer 0 of `width` x `height` (which needs a
+    // depth and stencil buffer) whenever nothing needs the offscreen target: the frame has that size,
+    // no multisampling, no post-processing or backdrop blur. Such a frame costs no copy in Present.
+    // 0 x 0 (the default) draws every frame offscreen.
+    void SetWindowFramebuffer(int width, int height);
+    // Draws one frame into the offscreen target (the size of core::Screen), or into the window's.
     void RenderFrame();
-    // Copies the last frame to the window's framebuffer 0, scaled to fit `width` x `height`.
+    // Whether the last frame went straight into the window's framebuffer.
+    bool drewIntoWindow() const { return drewIntoWindow_; }
+    // Shows the last frame in the window's framebuffer 0, scaled to fit `width` x `height` (a copy
+    // unless the frame was drawn there).
     void Present(int width, int height);
-    // The last frame as RGBA rows, top row first.
+    // The last frame as RGBA rows, top row first (before the window's buffers are swapped).
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     const FrameStats& stats() const { return stats_; }
@@ -88,6 +96,9 @@ private:
     int msaa_ = -1;
     bool softwareGl_ = false;
     int shadowSize_ = 2048;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool windowHasDepthStencil_ = false;
+    bool drewIntoWindow_ = false;
     FrameStats stats_;
 };
 
