@@ -11,40 +11,26 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/CoreTypes.h"
+#include "bench/LargestLevel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
-#include "game/MiniGamesInfo.h"
-#include "puzzle/ExplodedPuzzleMiniGame.h"
-#include "puzzle/LevelSandbox.h"
-#include "puzzle/Puzzle.h"
-#include "puzzle/PuzzleTypes.h"
-#include "puzzle/RenderSettingsChanger.h"
-#include "utility/InputHandlerTypes.h"
-#include "utility/UtilityTypes.h"
 
 namespace {
 
@@ -89,42 +75,6 @@ void BuildStressScene(core::Scene& scene) {
         text->fontSize = 44;
         text->alignment = ui::TextAnchor::MiddleCenter;
     }
-}
-
-// Every type the game's levels use, registered once.
-void RegisterAllTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    core::RegisterCoreTypes();
-    physics::RegisterPhysicsTypes();
-    ui::RegisterUITypes();
-    render::RegisterRenderTypes();
-    Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
-    Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
-    RegisterGameTypes();
-    RegisterPuzzleTypes();
-    core::Assets::SetRoot(PW_ASSETS_DIR);
-}
-
-// The template name of the shipped level with the most pieces.
-std::string LargestLevel() {
-    static std::string best;
-    if (!best.empty()) return best;
-    size_t most = 0;
-    std::optional<MiniGamesInfo> info = MiniGamesInfo::Load();
-    if (!info) return best;
-    for (const MiniGameInfo& e : info->miniGameInfos) {
-        LevelSandbox box;
-        auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(e.templateName));
-        if (!game || !game->actualPuzzle) continue;
-        box.Prepare();
-        if (game->actualPuzzle->puzzlePieces.size() > most) {
-            most = game->actualPuzzle->puzzlePieces.size();
-            best = e.templateName;
-        }
-    }
-    return best;
 }
 
 // CPU time of the whole process (the software rasteriser's threads too): the work a frame costs,
@@ -219,31 +169,20 @@ void BM_RenderLargestLevel(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL: " + error).c_str());
         return;
     }
-    RegisterAllTypes();
+    bench::RegisterAllTypes();
     core::Log::SetConsoleLevel(core::LogLevel::Warning);
     render::RenderSettings::Reset();
-    const std::string name = LargestLevel();
+    const std::string name = bench::LargestLevel();
     {
         LevelSandbox box;
-        auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(box.Build(name));
-        if (!game || !game->actualPuzzle) {
-            state.SkipWithError("the largest level did not build");
-            return;
-        }
-        auto* changer = box.scene().CreateGameObject("RenderSettings")->AddComponent<RenderSettingsChanger>();
-        box.Prepare();
-        changer->ChangeRenderSettings(game->renderSettings);
-        render::RenderSettings::SetShadows(state.range(0) != 0);
-        auto& r = box.engine().GetOrAddService<render::Renderer>();
-        if (!r.InitGl(error)) {
+        render::Renderer* r = bench::SetUpLevel(box, name, state.range(0) != 0, error);
+        if (!r) {
             state.SkipWithError(error.c_str());
             return;
         }
-        box.Start();
-        box.Step(180);  // blown apart, pieces at rest
-        MeasureFrames(state, box.engine(), r, state.range(1) != 0,
+        MeasureFrames(state, box.engine(), *r, state.range(1) != 0,
                       "level-" + std::string(state.range(0) ? "shadows" : "noshadows"));
-        state.SetLabel(name + ", " + std::to_string(game->actualPuzzle->puzzlePieces.size()) + " pieces");
+        state.SetLabel(name + ", " + std::to_string(bench::PieceCount(box)) + " pieces");
     }
     render::RenderSettings::Reset();
 }

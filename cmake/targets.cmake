@@ -41,7 +41,7 @@ endforeach()
 file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 if(bench_sources AND NOT PW_SANITIZE)
   add_executable(piecewise_bench ${bench_sources})
-  target_link_libraries(piecewise_bench PRIVATE ${PW_ALL_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(piecewise_bench PRIVATE ${PW_ALL_LIBS} benchmark::benchmark)
   target_compile_definitions(piecewise_bench PRIVATE PW_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
     PW_BINARY="$<TARGET_FILE:piecewise>")
   add_dependencies(piecewise_bench piecewise)

@@ -71,9 +71,22 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    if (!list.vertices.empty())
-        buffer_.UploadUi(list.vertices.data(), list.vertices.size(), list.indices.data(),
-                         list.indices.size());
+    // Triangles whose corners are all fully transparent leave the frame as it is (a hidden panel's
+    // full-screen image): they are not drawn.
+    indices_.clear();
+    ranges_.clear();
+    for (const ui::UIDrawCommand& c : list.commands) {
+        const auto start = static_cast<uint32_t>(indices_.size());
+        if (c.kind == ui::UIDrawKind::Triangles)
+            for (uint32_t i = c.indexStart; i + 3 <= c.indexStart + c.indexCount; i += 3) {
+                const uint32_t* t = &list.indices[i];
+                if (list.vertices[t[0]].color.a | list.vertices[t[1]].color.a | list.vertices[t[2]].color.a)
+                    indices_.insert(indices_.end(), t, t + 3);
+            }
+        ranges_.push_back({start, static_cast<uint32_t>(indices_.size()) - start});
+    }
+    if (!indices_.empty())
+        buffer_.UploadUi(list.vertices.data(), list.vertices.size(), indices_.data(), indices_.size());
     Matrix4x4 pixelsToNdc;
     pixelsToNdc.at(0, 0) = 2.0f / static_cast<float>(width);
     pixelsToNdc.at(1, 1) = 2.0f / static_cast<float>(height);
@@ -93,11 +106,13 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
         glEnable(GL_BLEND);
         uiBound = false;
     };
-    for (const ui::UIDrawCommand& c : list.commands) {
+    for (size_t ci = 0; ci < list.commands.size(); ++ci) {
+        const ui::UIDrawCommand& c = list.commands[ci];
+        const Range drawn = ranges_[ci];
         if (blurPending && c.sortingOrder >= post.backdropSortingOrder()) blur();
+        if (c.kind == ui::UIDrawKind::Triangles && (!c.texture || drawn.count == 0)) continue;
         Scissor(c.clipped, c.clipRect);
         if (c.kind == ui::UIDrawKind::Triangles) {
-            if (!c.texture || c.indexCount == 0) continue;
             if (!uiBound) {
                 program_.Use();
                 program_.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
@@ -110,8 +125,8 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
             StraightBlend(c.texture->premultiplied);
             buffer_.BindUi();
             glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(c.indexStart) * sizeof(uint32_t)));
+                GL_TRIANGLES, static_cast<GLsizei>(drawn.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(drawn.start) * sizeof(uint32_t)));
             ++drawCalls;
             continue;
         }

@@ -1,6 +1,7 @@
 // Draws the UI toolkit's frame draw list over the 3D frame: one upload of every vertex, then one
 // draw per command (commands already merge graphics that share texture and clip), with scissor
-// clips; custom commands draw the object's meshes and particles at their place in canvas order.
+// clips, leaving out triangles that are fully transparent; custom commands draw the object's meshes
+// and particles at their place in canvas order.
 #pragma once
 #include <unordered_set>
 #include <vector>
@@ -48,6 +49,12 @@ private:
     DynamicBuffer buffer_;
     std::unordered_set<const core::GameObject*> customObjects_;
     const void* list_ = nullptr;
+    // This frame's indices without the invisible triangles, and each command's range of them.
+    struct Range {
+        uint32_t start = 0, count = 0;
+    };
+    std::vector<uint32_t> indices_;
+    std::vector<Range> ranges_;
 };
 
 }  // namespace pw::engine::render
