@@ -28,10 +28,14 @@ struct SavePath {
                 out += name;
                 break;
             case Step::Index:
-                out += "[" + std::to_string(index) + "]";
+                out += '[';
+                out += std::to_string(index);
+                out += ']';
                 break;
             case Step::Key:
-                out += "[\"" + std::string(name) + "\"]";
+                out += "[\"";
+                out += name;
+                out += "\"]";
                 break;
         }
         return out;
