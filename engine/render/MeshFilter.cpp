@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace pw::engine::render {
@@ -34,6 +36,10 @@ const std::shared_ptr<Mesh>& MeshFilter::mesh() const {
     builtScaleSq_ = scaleSq;
     MeshShape resolved = Primitives::Resolve(built_, std::sqrt(scaleSq));
     if (!mesh_ || !(resolved == resolved_)) {
+        if (built_.segments > Primitives::kMaxSegments)
+            core::Log::Warning("The mesh of '" + gameObject().Name() + "' asks for " +
+                               std::to_string(built_.segments) + " segments; it is built with " +
+                               std::to_string(Primitives::kMaxSegments) + ".");
         resolved_ = resolved;
         mesh_ = Primitives::Get(resolved_);
     }

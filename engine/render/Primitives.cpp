@@ -178,6 +178,7 @@ int BudgetSegments(const MeshShape& s, float scale, float tolerance) {
 MeshShape Resolve(const MeshShape& shape, float scale) {
     MeshShape s = shape;
     if (s.segments <= 0) s.segments = BudgetSegments(s, scale);
+    s.segments = std::min(s.segments, kMaxSegments);
     return s;
 }
 

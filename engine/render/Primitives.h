@@ -37,6 +37,8 @@ namespace Primitives {
 // Largest distance, in world units, between a curve and the polygon that stands for it: half a pixel
 // on a screen 1920 pixels tall with a 50 degree field of view, 8 units away.
 constexpr float kCurveTolerance = 0.002f;
+// The most segments a shape is built with, whatever it asks for (a mesh of 512 x 256 quads).
+constexpr int kMaxSegments = 512;
 
 // The segments a shape gets at full detail (its count when the budget does not limit it).
 int FullSegments(PrimitiveShape shape);
@@ -44,7 +46,8 @@ int FullSegments(PrimitiveShape shape);
 // size: rounded up to a multiple of 4 (8 for a torus) so the mesh keeps its exact bounds, at least
 // 8 (1 for a rounded box), at most FullSegments. Shapes without curves get FullSegments.
 int BudgetSegments(const MeshShape& shape, float scale = 1, float tolerance = kCurveTolerance);
-// The shape with its segments settled: its own when set, else the budget at `scale`.
+// The shape with its segments settled: its own when set (at most kMaxSegments), else the budget at
+// `scale`.
 MeshShape Resolve(const MeshShape& shape, float scale = 1);
 
 std::shared_ptr<Mesh> Box(Vector3 size);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
 #include "engine/json/Templates.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
@@ -77,6 +78,8 @@ TEST(PrimitivesBudget, ExplicitSegmentsWin) {
     EXPECT_EQ(mesh->vertexCount(), (40 / 2 + 1) * (40 + 1)) << "rings x segments as asked";
     MeshShape huge{PrimitiveShape::Cylinder, {5, 1, 5}, 0.1f, 6};
     EXPECT_EQ(Primitives::Resolve(huge, 1).segments, 6);
+    MeshShape absurd{PrimitiveShape::Torus, {1, 1, 1}, 0.1f, 2000000000};  // a broken template
+    EXPECT_EQ(Primitives::Resolve(absurd, 1).segments, Primitives::kMaxSegments);
 }
 
 // Multiples of 4 (8 for a torus) keep the extreme points, so framing and mesh bounds do not move.
@@ -137,6 +140,13 @@ TEST_F(PrimitivesBudgetScene, TheMeshFollowsTheWorldScale) {
     EXPECT_EQ(f->mesh(), small);
     f->segments = 20;  // a field written after the first use
     EXPECT_EQ(f->mesh(), Primitives::Get({PrimitiveShape::Sphere, {0.1f, 0.1f, 0.1f}, 0.1f, 20}));
+    f->segments = 1 << 30;  // too many: built with the most there are, and said once
+    core::Log::ResetCounts();
+    const auto most =
+        Primitives::Get({PrimitiveShape::Sphere, {0.1f, 0.1f, 0.1f}, 0.1f, Primitives::kMaxSegments});
+    EXPECT_EQ(f->mesh(), most);
+    EXPECT_EQ(f->mesh(), most);
+    EXPECT_EQ(core::Log::WarningCount(), 1);
 }
 
 TEST_F(PrimitivesBudgetScene, TemplatesGetTheBudgetUnlessTheyNameSegments) {
