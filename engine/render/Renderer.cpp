@@ -394,9 +394,9 @@ void Renderer::RenderFrame() {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    // The sky covers what is left at the far plane: drawn after the opaque meshes with the depth
-    // test on (`behind`), it shades only the pixels nothing else covers.
-    auto drawSky = [&](const Matrix4x4& viewProj, bool behind) {
+    // The sky fills the viewport before anything else, with no depth test: on a software rasteriser
+    // a plain fill of every pixel costs less than testing each against the meshes drawn first.
+    auto drawSky = [&](const Matrix4x4& viewProj) {
         auto m = RenderSettings::skybox();
         math::Color top = RenderSettings::skyTopColor(), hor = RenderSettings::skyHorizonColor(),
                     bot = RenderSettings::skyBottomColor();
@@ -408,12 +408,7 @@ void Renderer::RenderFrame() {
             bot = m->GetColor("_BottomColor", tint);
             exponent = m->GetFloat("_Exponent", exponent);
         }
-        if (behind) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
+        glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -449,7 +444,7 @@ void Renderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Matrix4x4 proj = Matrix4x4::Perspective(60, float(width) / float(height), 0.3f, 100.0f);
         Matrix4x4 view = Matrix4x4::TRS({0, 1, -10}, Quaternion::Euler(-5, 0, 0), Vector3::one()).Inverse();
-        drawSky(proj * view, false);
+        drawSky(proj * view);
     }
 
     for (Camera* cam : cameras) {
@@ -465,7 +460,10 @@ void Renderer::RenderFrame() {
         Matrix4x4 viewProj = cam->projectionMatrix() * view;
         Vector3 camPos = cam->transform().position();
         switch (cam->clearFlags) {
-            case core::CameraClear::Skybox:  // the sky follows the opaque meshes
+            case core::CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                drawSky(viewProj);
+                break;
             case core::CameraClear::Depth:
                 glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
@@ -478,6 +476,8 @@ void Renderer::RenderFrame() {
             case core::CameraClear::Nothing:
                 break;
         }
+
+        lap(stats_.skyMs);
 
         auto planes = FrustumPlanes(viewProj);
         s.items.clear();
@@ -615,13 +615,6 @@ void Renderer::RenderFrame() {
         }
         glDisable(GL_STENCIL_TEST);
         lap(stats_.opaqueMs);
-        if (cam->clearFlags == core::CameraClear::Skybox) {
-            drawSky(viewProj, true);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_CULL_FACE);
-            current = nullptr;
-        }
-        lap(stats_.skyMs);
 
         // Transparent, back to front.
         glEnable(GL_BLEND);
