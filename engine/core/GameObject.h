@@ -84,7 +84,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
         for (Transform* c : transform_->children()) c->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActiveInHierarchy();

@@ -81,11 +81,13 @@ void Scene::SetSubtreeActive(GameObject* root, bool active) {
 }
 
 void Scene::Activate(const std::vector<Component*>& batch) {
-    std::vector<Ref<Component>> order(batch.begin(), batch.end());
-    std::stable_sort(order.begin(), order.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
-    for (auto& r : order) {
+    // Each component's order is asked once: the sort moves keys and does not visit the components.
+    std::vector<OrderedRef> order;
+    order.reserve(batch.size());
+    for (Component* c : batch) order.push_back({c->ExecutionOrder(), Ref<Component>(c)});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const OrderedRef& a, const OrderedRef& b) { return a.order < b.order; });
+    for (auto& [key, r] : order) {
         Component* c = r.get();
         if (!c || c->destroyed_ || c->IsDestroyRequested() || !c->gameObject().activeInHierarchy()) continue;
         if (!c->created_) {
@@ -140,8 +142,21 @@ void Scene::PrepareUpdateList() {
             int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
             return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
         };
+        // The new entries are sorted by keys read once each, then merged in.
+        struct Key {
+            int order;
+            uint64_t sequence;
+            Component* c;
+        };
+        std::vector<Key> added;
+        added.reserve(updates_.size() - sortedCount_);
+        for (size_t i = sortedCount_; i < updates_.size(); ++i)
+            added.push_back({updates_[i]->ExecutionOrder(), updates_[i]->sequence_, updates_[i]});
+        std::stable_sort(added.begin(), added.end(), [](const Key& a, const Key& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
+        for (size_t i = 0; i < added.size(); ++i) updates_[sortedCount_ + i] = added[i].c;
         const auto mid = updates_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-        std::stable_sort(mid, updates_.end(), before);
         std::inplace_merge(updates_.begin(), mid, updates_.end(), before);
         skips_.resize(updates_.size());
         for (size_t i = 0; i < updates_.size(); ++i) {
@@ -162,13 +177,19 @@ void Scene::SkipPass(Component* c, uint8_t pass) {
 
 void Scene::RunStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            if (!a || !b) return static_cast<bool>(a) && !b;
-            return a->ExecutionOrder() < b->ExecutionOrder();
+        // By execution order, components destroyed meanwhile last; each order is asked once.
+        std::vector<OrderedRef> batch;
+        batch.reserve(pendingStart_.size());
+        for (Ref<Component>& r : pendingStart_) {
+            const Component* c = r.get();
+            batch.push_back({c ? c->ExecutionOrder() : 0, std::move(r)});
+        }
+        pendingStart_.clear();
+        std::stable_sort(batch.begin(), batch.end(), [](const OrderedRef& a, const OrderedRef& b) {
+            const bool goneA = !a.ref, goneB = !b.ref;
+            return goneA != goneB ? goneB : a.order < b.order;
         });
-        for (auto& r : batch) {
+        for (auto& [key, r] : batch) {
             Component* c = r.get();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;

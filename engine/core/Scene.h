@@ -73,6 +73,11 @@ public:
 
 private:
     static constexpr uint8_t kHole = 0x80;  // a skips_ entry whose component left
+    // A component with its execution order, read once before sorting a batch.
+    struct OrderedRef {
+        int order;
+        Ref<Component> ref;
+    };
     friend class GameObject;
     friend class Transform;
     friend class Component;

@@ -86,14 +86,15 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    // What marking dirty reads (parent, children, the flag) shares a cache line with the local pose.
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable bool dirty_ = true;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;
-    mutable bool dirty_ = true;
     static inline uint64_t changeEpoch_ = 0;
 };
 

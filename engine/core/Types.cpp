@@ -9,9 +9,14 @@
 namespace pw::engine::core {
 
 namespace {
+// Lets the maps below be searched with a string_view, making no string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 struct Registry {
-    std::unordered_map<std::string, TypeDesc*> byName;
-    std::unordered_map<std::string, std::vector<TypeDesc*>> byShortName;
+    std::unordered_map<std::string, TypeDesc*, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::string, std::vector<TypeDesc*>, NameHash, std::equal_to<>> byShortName;
     std::unordered_map<std::type_index, TypeDesc*> byType;
     std::vector<TypeDesc*> all;
 };
@@ -90,7 +95,7 @@ void TypeRegistry::Add(TypeDesc* d) {
     r.all.push_back(d);
 }
 
-const TypeDesc* TypeRegistry::Find(const std::string& name) {
+const TypeDesc* TypeRegistry::Find(std::string_view name) {
     Registry& r = registry();
     if (auto it = r.byName.find(name); it != r.byName.end()) return it->second;
     if (auto it = r.byShortName.find(name); it != r.byShortName.end() && it->second.size() == 1) return it->second[0];

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -283,7 +284,7 @@ public:
         return d;
     }
     // By full name, or by the last dotted segment when that is unique.
-    static const TypeDesc* Find(const std::string& name);
+    static const TypeDesc* Find(std::string_view name);
     static const TypeDesc* FindByCppType(std::type_index type);
     static std::vector<const TypeDesc*> All();
     static void MarkTransform(const TypeDesc& d) { const_cast<TypeDesc&>(d).isTransform = true; }

@@ -18,21 +18,45 @@ const json* Member(const json& node, const char* key) {
     return it == node.end() ? nullptr : &*it;
 }
 
-// The key naming a component's type: "$type" when given (the component's own fields may then hold a
-// "type", as an Image's or a Light's do), otherwise "type"; null when neither is a text.
-const char* TypeKey(const json& component) {
+// A component's type tag: the key naming it, "$type" when given (the component's own fields may then
+// hold a "type", as an Image's or a Light's do), otherwise "type", and the name it gives; both null
+// when neither is a text.
+struct TypeTag {
+    const char* key = nullptr;
+    const std::string* name = nullptr;
+};
+TypeTag TypeOf(const json& component) {
+    if (!component.is_object()) return {};
     for (const char* key : {"$type", "type"})
-        if (auto it = component.find(key); it != component.end()) return it->is_string() ? key : nullptr;
-    return nullptr;
+        if (auto it = component.find(key); it != component.end())
+            return it->is_string() ? TypeTag{key, &it->get_ref<const std::string&>()} : TypeTag{};
+    return {};
+}
+
+// A node's "name" when it is a text, otherwise "GameObject".
+const std::string& NameOf(const json& node) {
+    static const std::string fallback = "GameObject";
+    if (node.is_object())
+        if (auto it = node.find("name"); it != node.end() && it->is_string())
+            return it->get_ref<const std::string&>();
+    return fallback;
+}
+
+// `path` + "/" + `name`, or `name` alone below an empty path.
+std::string Joined(const std::string& path, const std::string& name) {
+    std::string out;
+    out.reserve(path.size() + 1 + name.size());
+    if (!path.empty()) out.append(path).push_back('/');
+    out.append(name);
+    return out;
 }
 
 // The transform type a node asks for (a RectTransform among its components), or null.
 const TypeDesc* TransformType(const json& node) {
     if (const json* comps = Member(node, "components"); comps && comps->is_array())
         for (const json& c : *comps)
-            if (const char* key = c.is_object() ? TypeKey(c) : nullptr)
-                if (const TypeDesc* d = TypeRegistry::Find(c[key].get<std::string>()); d && d->isTransform)
-                    return d;
+            if (const TypeTag tag = TypeOf(c); tag.name)
+                if (const TypeDesc* d = TypeRegistry::Find(*tag.name); d && d->isTransform) return d;
     return nullptr;
 }
 
@@ -67,8 +91,8 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
         ctx.Error("an object node must be a JSON object");
         return nullptr;
     }
-    std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
-    std::string here = path.empty() ? name : path + "/" + name;
+    const std::string& name = NameOf(node);
+    const std::string here = Joined(path, name);
     ctx.location = here;
     std::unique_ptr<Transform> transform;
     const TypeDesc* tt = TransformType(node);
@@ -87,12 +111,12 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
         else
             for (const json& c : *comps) {
                 ctx.location = here;
-                const char* typeKey = c.is_object() ? TypeKey(c) : nullptr;
-                if (!typeKey) {
+                const TypeTag tag = TypeOf(c);
+                if (!tag.name) {
                     ctx.Error("a component needs a \"type\" (or \"$type\") text");
                     continue;
                 }
-                std::string typeName = c[typeKey].get<std::string>();
+                const std::string& typeName = *tag.name;
                 const TypeDesc* d = TypeRegistry::Find(typeName);
                 if (!d || !d->isComponent) {
                     ctx.Error("unknown component type '" + typeName + "'");
@@ -110,21 +134,16 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
                 if (!comp) continue;
                 if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
                     comp->SetEnabled(e->get<bool>());
-                ctx.location = here + " (" + typeName + ")";
-                ReadRecord(*d, comp, c, ctx, {typeKey, "enabled"});
+                ctx.location.assign(here).append(" (").append(typeName).append(")");
+                ReadRecord(*d, comp, c, ctx, {tag.key, "enabled"});
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
             }
     }
     if (const json* kids = Member(node, "children")) {
         if (!kids->is_array()) ctx.Error("\"children\" must be an array");
         else
-            for (const json& k : *kids) {
-                const std::string kidName = k.is_object() && k.contains("name") && k["name"].is_string()
-                                                ? k["name"].get<std::string>()
-                                                : "GameObject";
-                Build(scene, k, &go->transform(), state, here,
-                      below.empty() ? kidName : below + "/" + kidName, reachable, false);
-            }
+            for (const json& k : *kids)
+                Build(scene, k, &go->transform(), state, here, Joined(below, NameOf(k)), reachable, false);
     }
     return go;
 }

@@ -23,54 +23,80 @@ void TrailRenderer::Reflect(core::Fields<TrailRenderer>& f) {
 
 void TrailRenderer::Clear() {
     points_.clear();
+    head_ = 0;
 }
 
 void TrailRenderer::OnEnable() {
     Clear();
     wasEmitting_ = emitting;
+    liveSlot_ = static_cast<int>(live_.size());
     live_.push_back(this);
 }
 
 void TrailRenderer::OnDisable() {
-    std::erase(live_, this);
+    if (liveSlot_ >= 0) {
+        live_[static_cast<size_t>(liveSlot_)] = nullptr;
+        liveSlot_ = -1;
+        if (++holes_ * 2 > live_.size()) CloseHoles();
+    }
     Clear();
+}
+
+const std::vector<TrailRenderer*>& TrailRenderer::All() {
+    if (holes_ > 0) CloseHoles();
+    return live_;
+}
+
+void TrailRenderer::CloseHoles() {
+    std::erase(live_, nullptr);
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = static_cast<int>(i);
+    holes_ = 0;
 }
 
 void TrailRenderer::PostUpdate() {
     float now = core::Time::time();
-    while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
-    if (!points_.empty()) points_.front().segmentStart = true;
+    while (head_ < points_.size() && now - points_[head_].born > time) ++head_;
+    if (head_ == points_.size()) {
+        Clear();
+    } else {
+        if (head_ >= 16 && head_ * 2 >= points_.size()) {
+            points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+        points_[head_].segmentStart = true;
+    }
     bool startSegment = emitting && !wasEmitting_;
     wasEmitting_ = emitting;
     if (!emitting) return;
     Vector3 p = transform().position();
-    if (startSegment || points_.empty()) {
+    if (startSegment || head_ == points_.size()) {
         points_.push_back({p, now, true});
         return;
     }
     Point& last = points_.back();
     if (Vector3::Distance(last.position, p) >= minVertexDistance)
         points_.push_back({p, now, false});
-    else if (points_.size() >= 2 && !last.segmentStart)
+    else if (points_.size() - head_ >= 2 && !last.segmentStart)
         last.position = p, last.born = now;
 }
 
 void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& verts,
                                   std::vector<uint32_t>& idx) const {
-    if (points_.size() < 2 || time <= 0) return;
+    const Point* points = points_.data() + head_;
+    const size_t n = points_.size() - head_;
+    if (n < 2 || time <= 0) return;
     float now = core::Time::time();
     Color tint = materialRef ? materialRef->color() : Color::white();
-    size_t n = points_.size();
     size_t runStart = 0;
     for (size_t i = 0; i <= n; ++i) {
-        if (i < n && (i == runStart || !points_[i].segmentStart)) continue;
+        if (i < n && (i == runStart || !points[i].segmentStart)) continue;
         // points [runStart, i) form one segment
         if (i - runStart >= 2) {
             auto base = static_cast<uint32_t>(verts.size());
             for (size_t k = runStart; k < i; ++k) {
-                const Point& pt = points_[k];
+                const Point& pt = points[k];
                 Vector3 tangent =
-                    k + 1 < i ? points_[k + 1].position - pt.position : pt.position - points_[k - 1].position;
+                    k + 1 < i ? points[k + 1].position - pt.position : pt.position - points[k - 1].position;
                 Vector3 toCam = cameraPos - pt.position;
                 Vector3 side = Vector3::Cross(tangent, toCam);
                 side = side.Magnitude() > 1e-6f ? side.Normalized() : Vector3::up();

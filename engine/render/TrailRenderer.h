@@ -3,7 +3,6 @@
 // from start to end over its length. Enabling the component again clears the old points, and
 // `emitting` switched back on starts a fresh segment, so a jump made while off draws no streak.
 #pragma once
-#include <deque>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,8 +26,8 @@ public:
     static void Reflect(core::Fields<TrailRenderer>& f);
 
     void Clear();
-    int positionCount() const { return static_cast<int>(points_.size()); }
-    math::Vector3 GetPosition(int i) const { return points_[static_cast<size_t>(i)].position; }
+    int positionCount() const { return static_cast<int>(points_.size() - head_); }
+    math::Vector3 GetPosition(int i) const { return points_[head_ + static_cast<size_t>(i)].position; }
 
     // Camera-facing strip vertices for a camera at `cameraPos`.
     void BuildVertices(math::Vector3 cameraPos, std::vector<SpriteVertex>& verts,
@@ -38,7 +37,8 @@ public:
     void OnDisable() override;
     void PostUpdate() override;
     int ExecutionOrder() const override { return 900; }
-    static const std::vector<TrailRenderer*>& All() { return live_; }
+    // The enabled trails, in the order they were enabled.
+    static const std::vector<TrailRenderer*>& All();
 
 private:
     struct Point {
@@ -46,9 +46,17 @@ private:
         float born = 0;
         bool segmentStart = false;
     };
-    std::deque<Point> points_;
+    // Oldest first; the live points start at `head_` (expired ones are dropped from the front in
+    // batches), so the points stay in one block that grows only while the trail is longest.
+    std::vector<Point> points_;
+    size_t head_ = 0;
     bool wasEmitting_ = true;
+    // Disabling leaves a hole in `live_` (closed before the list is next read, or once holes are
+    // half of it), so trails switched on and off every flight cost no walk of all the others.
+    static void CloseHoles();
+    int liveSlot_ = -1;
     static inline std::vector<TrailRenderer*> live_{};
+    static inline size_t holes_ = 0;
 };
 
 }  // namespace pw::engine::render

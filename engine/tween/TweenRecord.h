@@ -98,7 +98,6 @@ struct TweenManager::Record {
     Ease ease = kDefaultEase;
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
-    std::function<float(float)> customEase;
     double delay = 0;
     double duration = 0;
     int loops = 1;
@@ -112,8 +111,9 @@ struct TweenManager::Record {
     const core::Object* target = nullptr;
     std::shared_ptr<bool> targetAlive;
 
-    Accessor access;
     Value4 start, end;
+    Accessor access;
+    std::function<float(float)> customEase;  // after the fields every step reads
 
     std::vector<Item> items;
     double lastStart = 0;  // where Join puts the next item

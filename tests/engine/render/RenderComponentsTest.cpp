@@ -2,7 +2,10 @@
 // trails and particles: behaviour that needs no GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Trace.h"
@@ -268,6 +271,52 @@ TEST_F(RenderComponents, TrailSwitchedBackOnAfterAJumpDrawsNoStreak) {
         Step();
     }
     EXPECT_LT(longestEdge(), 1.0f);
+}
+
+TEST_F(RenderComponents, TrailKeepsOnlyItsLivePointsOldestFirstOverALongFlight) {
+    auto* go = scene.CreateGameObject("Piece");
+    auto* trail = go->AddComponent<render::TrailRenderer>();
+    trail->time = 0.1f;
+    trail->minVertexDistance = 0.01f;
+    for (int i = 1; i <= 600; ++i) {
+        go->transform().SetPosition({0.05f * static_cast<float>(i), 0, 0});
+        Step();
+        if (i < 10) continue;
+        const int n = trail->positionCount();
+        ASSERT_GE(n, 5) << "frame " << i;
+        ASSERT_LE(n, 8) << "frame " << i;
+        EXPECT_FLOAT_EQ(trail->GetPosition(n - 1).x, 0.05f * static_cast<float>(i));
+        for (int k = 1; k < n; ++k) ASSERT_LT(trail->GetPosition(k - 1).x, trail->GetPosition(k).x);
+        EXPECT_GE(trail->GetPosition(0).x, 0.05f * static_cast<float>(i - 7)) << "an expired point stayed";
+    }
+}
+
+TEST_F(RenderComponents, TrailListKeepsEnableOrderThroughManySwitches) {
+    std::vector<render::TrailRenderer*> trails;
+    for (int i = 0; i < 5; ++i)
+        trails.push_back(
+            scene.CreateGameObject("T" + std::to_string(i))->AddComponent<render::TrailRenderer>());
+    auto ours = [&] {
+        std::vector<render::TrailRenderer*> out;
+        for (render::TrailRenderer* t : render::TrailRenderer::All())
+            if (std::find(trails.begin(), trails.end(), t) != trails.end()) out.push_back(t);
+        return out;
+    };
+    Step();
+    trails[1]->SetEnabled(false);
+    trails[3]->SetEnabled(false);
+    EXPECT_EQ(ours(), (std::vector<render::TrailRenderer*>{trails[0], trails[2], trails[4]}));
+    trails[1]->SetEnabled(true);
+    EXPECT_EQ(ours(), (std::vector<render::TrailRenderer*>{trails[0], trails[2], trails[4], trails[1]}));
+    const size_t before = render::TrailRenderer::All().size();
+    for (int i = 0; i < 1000; ++i) {
+        trails[2]->SetEnabled(false);
+        trails[2]->SetEnabled(true);
+    }
+    EXPECT_EQ(render::TrailRenderer::All().size(), before);
+    EXPECT_EQ(ours(), (std::vector<render::TrailRenderer*>{trails[0], trails[4], trails[1], trails[2]}));
+    scene.DestroyImmediate(&trails[0]->gameObject());
+    EXPECT_EQ(ours(), (std::vector<render::TrailRenderer*>{trails[4], trails[1], trails[2]}));
 }
 
 TEST_F(RenderComponents, ParticlesEmitLiveAndStop) {
