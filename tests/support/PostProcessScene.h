@@ -55,9 +55,11 @@ class PostProcessScene {
 public:
     static constexpr int kVolumeLayer = 8;
 
-    // Null context (reason in `error`) when no offscreen GL is available.
-    bool Open(int width, int height, std::string& error) {
-        context_ = engine::render::OffscreenContext::Create(error);
+    // Null context (reason in `error`) when no offscreen GL is available. With `windowFramebuffer`
+    // the context's framebuffer 0 is a pbuffer of the frame's size standing for a window's.
+    bool Open(int width, int height, std::string& error, bool windowFramebuffer = false) {
+        context_ = windowFramebuffer ? engine::render::OffscreenContext::Create(error, width, height)
+                                     : engine::render::OffscreenContext::Create(error);
         if (!context_) return false;
         engine::core::Screen::Set(width, height, 0);
         engine::render::RenderSettings::Reset();
