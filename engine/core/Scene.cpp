@@ -175,6 +175,15 @@ void Scene::SkipPass(Component* c, uint8_t pass) {
         skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
 }
 
+void Scene::SetUpdateIdle(Component* c, bool idle) {
+    c->passSkips_ = static_cast<uint8_t>(idle ? c->passSkips_ | kIdle : c->passSkips_ & ~kIdle);
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
+        updates_[c->updateSlot_] == c) {
+        uint8_t& slot = skips_[static_cast<size_t>(c->updateSlot_)];
+        slot = static_cast<uint8_t>(idle ? slot | kIdle : slot & ~kIdle);
+    }
+}
+
 void Scene::RunStarts() {
     while (!pendingStart_.empty()) {
         // By execution order, components destroyed meanwhile last; each order is asked once.
@@ -212,7 +221,7 @@ void Scene::ForEachLive(F&& f, uint8_t skip) {
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component* c) { c->Update(); }, kSkipUpdate);
+    ForEachLive([](Component* c) { c->Update(); }, kSkipUpdate | kIdle);
 }
 
 void Scene::RunPostUpdate() {

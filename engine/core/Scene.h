@@ -70,8 +70,12 @@ public:
     // themselves on their first call), so the passes step over it without touching it.
     static constexpr uint8_t kSkipUpdate = 1, kSkipPostUpdate = 2;
     void SkipPass(Component* c, uint8_t pass);
+    // A component with nothing to do for now (an idle particle system) sits out Update until it
+    // says otherwise; the pass then steps over it without touching it.
+    void SetUpdateIdle(Component* c, bool idle);
 
 private:
+    static constexpr uint8_t kIdle = 0x40;  // sits out Update (SetUpdateIdle)
     static constexpr uint8_t kHole = 0x80;  // a skips_ entry whose component left
     // A component with its execution order, read once before sorting a batch.
     struct OrderedRef {

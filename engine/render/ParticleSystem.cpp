@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -70,7 +72,14 @@ void ParticleSystem::OnDisable() {
     std::erase(live_, this);
 }
 
+void ParticleSystem::SetIdle(bool idle) {
+    if (idle == idle_) return;
+    idle_ = idle;
+    gameObject().scene().SetUpdateIdle(this, idle);
+}
+
 void ParticleSystem::Play() {
+    SetIdle(false);
     if (playing_ && emitting_) return;
     playing_ = true;
     emitting_ = true;
@@ -89,6 +98,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) SetIdle(false);
     for (int i = 0; i < count; ++i) SpawnOne();
 }
 
@@ -149,7 +159,10 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    if (!playing_ && particles_.empty()) return;  // idle: nothing to age or emit
+    if (!playing_ && particles_.empty()) {  // idle: nothing to age or emit until played
+        SetIdle(true);
+        return;
+    }
     // Age and move.
     Vector3 gravity{0, -9.81f * gravityModifier, 0};
     if (simulationSpace == SimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);

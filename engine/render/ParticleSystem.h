@@ -97,6 +97,8 @@ private:
     };
     float Random01();
     void SpawnOne();
+    // Idle (not playing, no particles) it sits out the scene's Update pass; playing or emitting wakes it.
+    void SetIdle(bool idle);
 
     std::vector<Particle> particles_;
     bool playing_ = false;
@@ -105,6 +107,7 @@ private:
     float emitCarry_ = 0;
     uint32_t rng_ = 1;
     bool seeded_ = false;
+    bool idle_ = false;
     static inline std::vector<ParticleSystem*> live_{};
 };
 

@@ -356,6 +356,36 @@ TEST_F(RenderComponents, ParticlesEmitLiveAndStop) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(RenderComponents, IdleParticlesSitOutUpdateAndWakeWhenPlayedOrEmitting) {
+    struct Starter : core::Component {
+        render::ParticleSystem* ps = nullptr;
+        int frame = 0;
+        int ExecutionOrder() const override { return -10; }
+        void Update() override {
+            if (++frame == 5) ps->Play();
+        }
+    };
+    auto* ps = scene.CreateGameObject("Fx")->AddComponent<render::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->emissionRate = 0;
+    ps->bursts.push_back({0, 7});
+    ps->looping = false;
+    ps->duration = 0.2f;
+    ps->startLifetime = 0.5f;
+    scene.CreateGameObject("Starter")->AddComponent<Starter>()->ps = ps;
+    Step(4);
+    EXPECT_EQ(ps->particleCount(), 0);
+    Step();
+    EXPECT_EQ(ps->particleCount(), 7) << "played earlier in the frame, it simulates in that frame";
+    StepSeconds(1.0);
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Emit(3);
+    Step();
+    EXPECT_EQ(ps->particleCount(), 3);
+    StepSeconds(1.0);
+    EXPECT_EQ(ps->particleCount(), 0) << "emitted particles age out though the system is not playing";
+}
+
 TEST_F(RenderComponents, WorldSpaceParticlesStayBehindALocalOnesMoveWithTheEmitter) {
     for (auto space : {render::SimulationSpace::World, render::SimulationSpace::Local}) {
         auto* go = scene.CreateGameObject("Fx");
