@@ -323,17 +323,26 @@ void main() {
 }
 )";
 
+// Two programs rather than a uniform switch: a software rasteriser runs both sides of one.
 const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uPremultiplied;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uPremultiplied == 1) fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
-    else fragColor = t * vColor;
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
+const char* const kUiPremultipliedFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
 

@@ -22,5 +22,6 @@ extern const char* const kSpriteVertex;  // particles and trails (world space, c
 extern const char* const kSpriteFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPremultipliedFragment;  // for textures with premultiplied alpha
 
 }  // namespace pw::engine::render::shaders

@@ -19,7 +19,10 @@ namespace pw::engine::render {
 using math::Matrix4x4;
 
 bool UIPass::Init(std::string& error) {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error) ||
+        !premultiplied_.Build("ui premultiplied", shaders::kUiVertex, shaders::kUiPremultipliedFragment,
+                              error))
+        return false;
     buffer_.Init(false);
     ui::UISystem::SetCustomDrawFilter([](const core::GameObject& go) {
         return go.GetComponent<MeshRenderer>() != nullptr || go.GetComponent<ParticleSystem>() != nullptr;
@@ -94,7 +97,7 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
     pixelsToNdc.at(0, 3) = -1.0f;
     pixelsToNdc.at(1, 3) = -1.0f;
     pixelsToNdc.at(2, 3) = -1.0f;
-    bool uiBound = false;
+    Program* uiBound = nullptr;  // the UI program in use
     bool blurPending = post.BackdropWaitsForUi();
     auto blur = [&] {
         blurPending = false;
@@ -104,7 +107,7 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        uiBound = false;
+        uiBound = nullptr;
     };
     for (size_t ci = 0; ci < list.commands.size(); ++ci) {
         const ui::UIDrawCommand& c = list.commands[ci];
@@ -113,15 +116,15 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
         if (c.kind == ui::UIDrawKind::Triangles && (!c.texture || drawn.count == 0)) continue;
         Scissor(c.clipped, c.clipRect);
         if (c.kind == ui::UIDrawKind::Triangles) {
-            if (!uiBound) {
-                program_.Use();
-                program_.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
-                program_.SetInt("uTex", 0);
+            Program& p = c.texture->premultiplied ? premultiplied_ : program_;
+            if (uiBound != &p) {
+                p.Use();
+                p.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
+                p.SetInt("uTex", 0);
                 buffer_.BindUi();
-                uiBound = true;
+                uiBound = &p;
             }
             BindUiTexture(*c.texture, 0);
-            program_.SetInt("uPremultiplied", c.texture->premultiplied ? 1 : 0);
             StraightBlend(c.texture->premultiplied);
             buffer_.BindUi();
             glDrawElements(
@@ -132,7 +135,7 @@ int UIPass::Draw(int width, int height, const Context& ctx, int& drawCalls) {
         }
         // Custom: the object's own meshes and particles, in this place of the order.
         if (!c.object) continue;
-        uiBound = false;
+        uiBound = nullptr;
         Matrix4x4 viewProj = pixelsToNdc * c.worldToScreen;
         math::Vector3 camPos = c.camera ? c.camera->transform().position()
                                         : math::Vector3{width * 0.5f, height * 0.5f, -100000.0f};
@@ -219,7 +222,6 @@ void UIPass::DrawVertices(const std::vector<ui::UIVertex>& verts, const std::vec
     program_.Use();
     program_.SetVec2("uScreen", {static_cast<float>(width), static_cast<float>(height)});
     program_.SetInt("uTex", 0);
-    program_.SetInt("uPremultiplied", 0);
     BindUiTexture(*ui::Texture::White(), 0);
     buffer_.UploadUi(verts.data(), verts.size(), idx.data(), idx.size());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);

@@ -45,7 +45,7 @@ public:
                       int height);
 
 private:
-    Program program_;
+    Program program_, premultiplied_;  // for straight and premultiplied alpha textures
     DynamicBuffer buffer_;
     std::unordered_set<const core::GameObject*> customObjects_;
     const void* list_ = nullptr;
