@@ -1,6 +1,6 @@
 #include "engine/core/HeapPolicy.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
@@ -10,7 +10,7 @@ void ApplyHeapPolicy() {
     static bool applied = false;
     if (applied) return;
     applied = true;
-#if defined(__GLIBC__)
+#if defined(M_MXFAST)
     mallopt(M_MXFAST, 0);  // no fast bins
 #endif
 }
