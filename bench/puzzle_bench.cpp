@@ -5,40 +5,22 @@
 
 #include <algorithm>
 
+#include "bench/LargestLevel.h"
 #include "engine/core/Assets.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
 #include "game/MiniGamesInfo.h"
 #include "puzzle/ExplodedPuzzleMiniGame.h"
 #include "puzzle/GeneratedLevel.h"
 #include "puzzle/LevelSandbox.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSolver.h"
-#include "puzzle/PuzzleTypes.h"
-#include "utility/InputHandlerTypes.h"
-#include "utility/UtilityTypes.h"
 
 using namespace pw::engine;
 
 namespace {
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    core::RegisterCoreTypes();
-    physics::RegisterPhysicsTypes();
-    ui::RegisterUITypes();
-    render::RegisterRenderTypes();
-    Tandrel::Utility::GenericUtilities::RegisterInputHandlerTypes();
-    Tandrel::Utility::GenericUtilities::RegisterUtilityTypes();
-    RegisterGameTypes();
-    RegisterPuzzleTypes();
-    core::Assets::SetRoot(PW_ASSETS_DIR);
+    bench::RegisterAllTypes();
     core::Log::SetConsoleLevel(core::LogLevel::Warning);
 }
 
