@@ -23,7 +23,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent, 
     objects_.emplace(go->InstanceId(), std::move(owned));
     go->transform_->parent_ = parent;
     if (parent)
-        parent->children_.push_back(go->transform_);
+        parent->AddChild(go->transform_);
     else
         roots_.push_back(go->transform_);
     go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
@@ -70,7 +70,7 @@ void Scene::SetSubtreeActive(GameObject* root, bool active) {
     std::vector<Component*> batch;
     for (GameObject* go : flipped)
         for (auto& c : go->components_)
-            if (!dynamic_cast<Transform*>(c.get())) batch.push_back(c.get());
+            if (c.get() != go->transform_) batch.push_back(c.get());
     if (active) {
         Activate(batch);
     } else {
@@ -332,7 +332,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
     if (!root->IsAlive()) return;
     Transform* parent = root->transform_->parent_;
     if (parent)
-        std::erase(parent->children_, root->transform_);
+        parent->RemoveChild(root->transform_);
     else
         std::erase(roots_, root->transform_);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -340,6 +340,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
         if (!g) continue;
         for (auto& c : g->components_) delayed_.CancelOwnedBy(c.get());
         g->transform_->children_.clear();
+        g->transform_->childHoles_ = 0;
         objects_.erase(g->InstanceId());
     }
 }

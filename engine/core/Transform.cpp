@@ -14,7 +14,8 @@ void Transform::MarkDirty() {
     ++changeEpoch_;
     if (!dirty_) {
         dirty_ = true;
-        for (Transform* c : children_) c->MarkDirty();
+        for (Transform* c : children_)
+            if (c) c->MarkDirty();
     }
     OnTransformChanged();
 }
@@ -89,15 +90,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     Scene& scene = gameObject().scene();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end())
-            siblings.erase(it);
-    } else
+    if (parent_)
+        parent_->RemoveChild(this);
+    else
         scene.RemoveRoot(&gameObject());
     parent_ = newParent;
     if (parent_)
-        parent_->children_.push_back(this);
+        parent_->AddChild(this);
     else
         scene.AddRoot(&gameObject());
     if (keepWorldPose) {
@@ -111,13 +110,44 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     gameObject().RefreshActiveInHierarchy();
 }
 
+void Transform::AddChild(Transform* child) {
+    child->siblingSlot_ = static_cast<int>(children_.size());
+    children_.push_back(child);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    const int slot = child->siblingSlot_;
+    child->siblingSlot_ = -1;
+    if (slot < 0 || slot >= static_cast<int>(children_.size()) || children_[static_cast<size_t>(slot)] != child)
+        return;
+    if (slot + 1 == static_cast<int>(children_.size())) {
+        children_.pop_back();
+    } else {
+        children_[static_cast<size_t>(slot)] = nullptr;
+        ++childHoles_;
+    }
+    // Gaps never outnumber the children, so a parent whose list is never read stays small.
+    if (childHoles_ * 2 > static_cast<int>(children_.size())) CompactChildren();
+}
+
+void Transform::CompactChildren() const {
+    if (childHoles_ == 0) return;
+    std::erase(children_, nullptr);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->siblingSlot_ = static_cast<int>(i);
+    childHoles_ = 0;
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[index];
+    return children()[static_cast<size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : gameObject().scene().RootTransforms();
+    if (parent_) {
+        parent_->CompactChildren();
+        return siblingSlot_ < 0 ? 0 : siblingSlot_;
+    }
+    const auto& list = gameObject().scene().RootTransforms();
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
@@ -127,10 +157,12 @@ void Transform::SetSiblingIndex(int index) {
         gameObject().scene().SetRootIndex(&gameObject(), index);
         return;
     }
+    parent_->CompactChildren();
     auto& list = parent_->children_;
-    std::erase(list, this);
+    list.erase(list.begin() + siblingSlot_);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->siblingSlot_ = static_cast<int>(i);
     OnTransformChanged();
 }
 
@@ -155,7 +187,7 @@ Transform* Transform::Find(const std::string& path) const {
         if (!part.empty()) {
             const Transform* next = nullptr;
             for (Transform* c : t->children_)
-                if (c->gameObject().Name() == part) { next = c; break; }
+                if (c && c->gameObject().Name() == part) { next = c; break; }
             t = next;
         }
         if (end == std::string::npos) break;

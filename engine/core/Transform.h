@@ -60,9 +60,14 @@ public:
     // position, rotation and (as far as it can) scale stay as they were.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool keepWorldPose = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size()) - childHoles_; }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    // The children in order. Like any vector's, the reference is not to be held across a change
+    // of the hierarchy.
+    const std::vector<Transform*>& children() const {
+        CompactChildren();
+        return children_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -84,17 +89,25 @@ protected:
     void MarkDirty();
 
 private:
+    // A child leaves its slot empty (null) rather than shifting its later siblings down, so moving
+    // the children of a wide parent one by one stays linear; reading the list closes the gaps.
+    void AddChild(Transform* child);
+    void RemoveChild(Transform* child);
+    void CompactChildren() const;
+
     friend class GameObject;
     friend class Scene;
     // What marking dirty reads (parent, children, the flag) shares a cache line with the local pose.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;
     mutable bool dirty_ = true;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;
+    mutable int childHoles_ = 0;    // empty slots in children_
+    mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
     static inline uint64_t changeEpoch_ = 0;
 };
 

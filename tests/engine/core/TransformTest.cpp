@@ -72,3 +72,29 @@ TEST_F(TransformHierarchy, RefTestsNullOnceItsObjectIsGone) {
     EXPECT_FALSE(g);
     EXPECT_EQ(g.get(), nullptr);
 }
+
+// Children leaving a parent one by one (with a destroy among them) leave the rest in order, with
+// right counts, indices and look-ups before and after the list is read again.
+TEST_F(TransformHierarchy, ChildrenMovedOutOneByOneKeepTheOrderOfTheRest) {
+    GameObject* from = scene.CreateGameObject("From");
+    GameObject* to = scene.CreateGameObject("To");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 9; ++i) kids.push_back(scene.CreateGameObject("K" + std::to_string(i), &from->transform()));
+    for (int i : {0, 2, 4}) kids[static_cast<size_t>(i)]->transform().SetParent(&to->transform());
+    scene.DestroyImmediate(kids[6]);
+    EXPECT_EQ(from->transform().childCount(), 5);
+    EXPECT_EQ(from->transform().Find("K7"), &kids[7]->transform());
+    EXPECT_EQ(from->transform().Find("K6"), nullptr);
+    EXPECT_EQ(kids[5]->transform().GetSiblingIndex(), 2);
+    std::vector<std::string> left;
+    for (Transform* t : from->transform().children()) left.push_back(t->gameObject().Name());
+    EXPECT_EQ(left, (std::vector<std::string>{"K1", "K3", "K5", "K7", "K8"}));
+    EXPECT_EQ(from->transform().GetChild(4), &kids[8]->transform());
+    kids[8]->transform().SetAsFirstSibling();
+    kids[1]->transform().SetParent(&to->transform());
+    EXPECT_EQ(from->transform().GetChild(0), &kids[8]->transform());
+    EXPECT_EQ(kids[7]->transform().GetSiblingIndex(), 3);
+    EXPECT_EQ(to->transform().childCount(), 4);
+    EXPECT_EQ(to->transform().GetChild(3), &kids[1]->transform());
+    EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 2);
+}
