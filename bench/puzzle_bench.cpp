@@ -24,6 +24,14 @@ void Setup() {
     core::Log::SetConsoleLevel(core::LogLevel::Warning);
 }
 
+// Between two levels the game runs frames: the one after a level is destroyed lets the scene drop
+// what it still held of it (the starts it never ran, the gaps in its update list). Builds back to
+// back without it would pile those up and measure a heap no game has.
+void DestroyLevel(LevelSandbox& box, BaseMiniGame& level) {
+    box.scene().DestroyImmediate(&level.gameObject());
+    box.Step();
+}
+
 // The shipped level with the most pieces, parsed.
 const nlohmann::json& Largest(std::string& name) {
     static nlohmann::json best;
@@ -55,7 +63,7 @@ void BM_PuzzleBuildLargestLevel(benchmark::State& state) {
         auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(level);
         pieces = game ? static_cast<int>(game->actualPuzzle->puzzlePieces.size()) : 0;
         state.PauseTiming();
-        box.scene().DestroyImmediate(&level->gameObject());
+        DestroyLevel(box, *level);
         state.ResumeTiming();
     }
     state.SetLabel(name + ", " + std::to_string(pieces) + " pieces");
@@ -170,7 +178,7 @@ void BM_LevelBuildScaling(benchmark::State& state) {
         auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(level);
         pieces = game ? static_cast<int>(game->actualPuzzle->puzzlePieces.size()) : 0;
         state.PauseTiming();
-        box.scene().DestroyImmediate(&level->gameObject());
+        DestroyLevel(box, *level);
         state.ResumeTiming();
     }
     if (box.buildErrors() > 0) state.SkipWithError("the generated level has errors");
