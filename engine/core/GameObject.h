@@ -91,6 +91,7 @@ private:
     void RefreshActiveInHierarchy();
 
     Scene* scene_;
+    int sceneSlot_ = -1;  // where the scene keeps it
     std::string name_;
     std::string tag_;
     int layer_ = 0;

@@ -20,7 +20,14 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent, 
     transform->sequence_ = ++sequence_;
     transform->created_ = transform->live_ = transform->started_ = true;
     go->components_.push_back(std::move(transform));
-    objects_.emplace(go->InstanceId(), std::move(owned));
+    if (freeSlots_.empty()) {
+        go->sceneSlot_ = static_cast<int>(objects_.size());
+        objects_.push_back(std::move(owned));
+    } else {
+        go->sceneSlot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+        objects_[static_cast<size_t>(go->sceneSlot_)] = std::move(owned);
+    }
     go->transform_->parent_ = parent;
     if (parent)
         parent->AddChild(go->transform_);
@@ -302,7 +309,9 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyObjectNow(GameObject* root) {
-    if (!objects_.count(root->InstanceId())) return;
+    const int slot = root->sceneSlot_;
+    if (slot < 0 || slot >= static_cast<int>(objects_.size()) || objects_[static_cast<size_t>(slot)].get() != root)
+        return;
     std::vector<Ref<GameObject>> subtree;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
@@ -341,7 +350,8 @@ void Scene::DestroyObjectNow(GameObject* root) {
         for (auto& c : g->components_) delayed_.CancelOwnedBy(c.get());
         g->transform_->children_.clear();
         g->transform_->childHoles_ = 0;
-        objects_.erase(g->InstanceId());
+        std::unique_ptr<GameObject> dead = std::move(objects_[static_cast<size_t>(g->sceneSlot_)]);
+        freeSlots_.push_back(g->sceneSlot_);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,7 +33,7 @@ public:
     GameObject* FindRoot(const std::string& name) const;
     // "Root/Child/Grandchild"; null when missing.
     GameObject* Find(const std::string& path) const;
-    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    int ObjectCount() const { return static_cast<int>(objects_.size() - freeSlots_.size()); }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Transform* r : roots_)
@@ -100,7 +99,8 @@ private:
     template <class F>
     void ForEachLive(F&& f, uint8_t skip = 0);
 
-    std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // each object at its slot; empty slots are free
+    std::vector<int> freeSlots_;
     std::vector<Transform*> roots_;
     std::vector<Component*> updates_;            // live components; null where one left
     std::vector<uint8_t> skips_;                 // per updates_ entry: kSkip... bits, kHole where one left
