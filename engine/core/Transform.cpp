@@ -126,8 +126,9 @@ void Transform::RemoveChild(Transform* child) {
         children_[static_cast<size_t>(slot)] = nullptr;
         ++childHoles_;
     }
-    // Gaps never outnumber the children, so a parent whose list is never read stays small.
-    if (childHoles_ * 2 > static_cast<int>(children_.size())) CompactChildren();
+    // A parent whose list is never read still stays within a few times its children; closing the
+    // gaps rarely keeps the children that stay from being visited again and again.
+    if (childHoles_ > 4 * childCount() + 64) CompactChildren();
 }
 
 void Transform::CompactChildren() const {

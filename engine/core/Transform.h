@@ -100,14 +100,14 @@ private:
     // What marking dirty reads (parent, children, the flag) shares a cache line with the local pose.
     Transform* parent_ = nullptr;
     mutable std::vector<Transform*> children_;
+    mutable int childHoles_ = 0;    // empty slots in children_
+    mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
     mutable bool dirty_ = true;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     mutable Matrix4x4 localToWorld_;
     mutable Quaternion worldRotation_;
-    mutable int childHoles_ = 0;    // empty slots in children_
-    mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
     static inline uint64_t changeEpoch_ = 0;
 };
 
