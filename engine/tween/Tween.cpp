@@ -163,11 +163,15 @@ void TweenHandle::DoSetEase(Ease ease, float overshoot, float period) {
         r->overshoot = overshoot;
         r->period = period;
         r->customEase = nullptr;
+        r->hasCustomEase = false;
     }
 }
 
 void TweenHandle::DoSetCustomEase(std::function<float(float)> curve) {
-    if (Record* r = Live(id_)) r->customEase = std::move(curve);
+    if (Record* r = Live(id_)) {
+        r->customEase = std::move(curve);
+        r->hasCustomEase = static_cast<bool>(r->customEase);
+    }
 }
 
 void TweenHandle::DoSetLoops(int loops, LoopType type) {
@@ -209,6 +213,7 @@ void TweenHandle::DoSetCallback(Callback which, std::function<void()> fn) {
             break;
         case Callback::Update:
             r->onUpdate = std::move(fn);
+            r->hasOnUpdate = static_cast<bool>(r->onUpdate);
             break;
         case Callback::StepComplete:
             r->onStepComplete = std::move(fn);
@@ -418,8 +423,13 @@ void AddItem(Record& s, double at, TweenId child, double length, std::function<v
     TweenManager::Item it;
     it.start = std::max(0.0, at);
     it.length = length;
-    it.child = child;
-    it.callback = std::move(cb);
+    if (child.serial) {
+        it.childSerial = child.serial;
+        it.ref = child.slot;
+    } else {
+        it.ref = static_cast<uint32_t>(s.callbacks.size());
+        s.callbacks.push_back(std::move(cb));
+    }
     it.order = prepended ? -(++s.prependCount) : s.nextOrder++;
     s.duration = std::max(s.duration, it.start + length);
     s.lastStart = it.start;
@@ -449,7 +459,6 @@ static void Nest(TweenId seq, const TweenHandle& tween, double at, const char* c
     if (!c) return;
     double length = c->delay + c->duration * c->loops;
     c->nested = true;
-    c->parent = seq;
     c->paused = false;
     const bool prepended = at < 0;
     if (prepended) {

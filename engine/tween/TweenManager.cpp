@@ -38,8 +38,8 @@ TweenManager& TweenManager::Instance() {
 }
 
 TweenManager::Record* TweenManager::Find(TweenId id) const {
-    if (id.serial == 0 || id.slot >= records_.size()) return nullptr;
-    Record* r = records_[id.slot].get();
+    if (id.serial == 0 || id.slot >= count_) return nullptr;
+    Record* r = &At(id.slot);
     return r->serial == id.serial ? r : nullptr;
 }
 
@@ -49,10 +49,10 @@ TweenManager::Record& TweenManager::Allocate() {
         slot = free_.back();
         free_.pop_back();
     } else {
-        records_.push_back(std::make_unique<Record>());
-        slot = static_cast<uint32_t>(records_.size() - 1);
+        if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique<Record[]>(kBlockMask + 1));
+        slot = count_++;
     }
-    Record& r = *records_[slot];
+    Record& r = At(slot);
     r.serial = nextSerial_++;
     r.slot = slot;
     r.alive = true;
@@ -77,19 +77,22 @@ void TweenManager::Kill(Record& r, bool fireKill) {
         }
     }
     for (const Item& it : r.items)
-        if (Record* child = Find(it.child)) Kill(*child, fireKill);
+        if (Record* child = Find(it.child())) Kill(*child, fireKill);
     dying_.push_back(r.slot);
 }
 
 void TweenManager::Release() {
     if (depth_ > 0) return;
     for (uint32_t slot : dying_) {
-        Record& r = *records_[slot];
+        Record& r = At(slot);
         auto items = std::move(r.items);
+        auto callbacks = std::move(r.callbacks);
         items.clear();
+        callbacks.clear();
         r = Record{};
         r.slot = slot;
         r.items = std::move(items);
+        r.callbacks = std::move(callbacks);
         free_.push_back(slot);
     }
     dying_.clear();
@@ -108,10 +111,10 @@ void TweenManager::CompactActive() {
 
 void TweenManager::Clear() {
     DepthGuard guard(*this);
-    for (auto& r : records_)
-        if (r->serial != 0 && r->alive) {
-            r->alive = false;
-            dying_.push_back(r->slot);
+    for (uint32_t slot = 0; slot < count_; ++slot)
+        if (Record& r = At(slot); r.serial != 0 && r.alive) {
+            r.alive = false;
+            dying_.push_back(r.slot);
         }
     active_.clear();
     deadInActive_ = 0;
@@ -219,7 +222,7 @@ Where Locate(const Record& r, double t) {
 
 float EaseAt(const Record& r, double fraction) {
     auto f = static_cast<float>(fraction);
-    if (r.customEase) return r.customEase(f);
+    if (r.hasCustomEase) return r.customEase(f);
     return Evaluate(r.ease, f, r.overshoot, r.period);
 }
 
@@ -239,7 +242,10 @@ bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()
             core::Log::Error("A tween callback failed.");
         }
     }
-    if (r.serial == serial && !(r.*slot)) r.*slot = std::move(fn);
+    if (r.serial == serial && !(r.*slot)) {
+        r.*slot = std::move(fn);
+        if (slot == &Record::onUpdate) r.hasOnUpdate = true;
+    }
     return Live(r, serial);
 }
 
@@ -354,10 +360,10 @@ bool TweenManager::Runner::MoveTo(TweenManager& m, Record& r, double pos, Fire f
     const Where w = Locate(r, t);
     if (r.isSequence) {
         if (!MoveSequence(m, r, std::max(0.0, oldPos - r.delay), t, fire)) return false;
-        if (all && r.onUpdate && !Call(m, r, &Record::onUpdate)) return false;
+        if (all && r.hasOnUpdate && !Call(m, r, &Record::onUpdate)) return false;
     } else {
         ApplyValue(r, w.loop, w.local);
-        if (all && r.onUpdate && !Call(m, r, &Record::onUpdate)) return false;
+        if (all && r.hasOnUpdate && !Call(m, r, &Record::onUpdate)) return false;
         if (all)
             for (int64_t k = r.completedLoops; k < w.done; ++k)
                 if (!Call(m, r, &Record::onStepComplete)) return false;
@@ -443,11 +449,11 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
         }
         for (size_t j = 0; j < n; ++j) {
             Item& it = s.items[backward ? n - 1 - j : j];
-            if (!it.child.serial) {
+            if (it.IsCallback()) {
                 bool crossed = backward ? (it.start < cur && it.start >= stop)
                                         : ((it.start > cur || (incl && it.start == cur)) && it.start <= stop);
-                if (crossed && fire == Fire::All && it.callback) {
-                    auto fn = std::move(it.callback);
+                if (crossed && fire == Fire::All && s.callbacks[it.ref]) {
+                    auto fn = std::move(s.callbacks[it.ref]);
                     {
                         DepthGuard guard(m);
                         try {
@@ -459,11 +465,11 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
                         }
                     }
                     if (!Live(s, serial)) return false;
-                    if (!it.callback) it.callback = std::move(fn);
+                    if (!s.callbacks[it.ref]) s.callbacks[it.ref] = std::move(fn);
                 }
                 continue;
             }
-            Record* child = m.Find(it.child);
+            Record* child = m.Find(it.child());
             if (!child || !child->alive) continue;
             if (child->TargetGone()) {
                 m.Kill(*child, false);

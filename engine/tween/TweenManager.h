@@ -1,6 +1,8 @@
 // The tween engine: a pool of tween and sequence records stepped once a frame in the engine's tween
 // phase (after routines). Records are reused, so making and killing tweens does not grow memory;
-// handles find their record by slot and serial, so a stale handle finds nothing.
+// handles find their record by slot and serial, so a stale handle finds nothing. The records live
+// side by side in blocks that never move, so a sequence and the tweens made with it sit together
+// and a record stays put while callbacks make new ones.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,8 +30,8 @@ public:
 
     int ActiveCount() const;  // live top-level tweens and sequences
     int PlayingCount() const;
-    int PoolSize() const { return static_cast<int>(records_.size()); }  // records ever made
-    void Clear();                                                       // kills everything without callbacks
+    int PoolSize() const { return static_cast<int>(count_); }  // records ever made
+    void Clear();                                              // kills everything without callbacks
 
     // Internal to the tween sources (TweenRecord.h defines these).
     struct Record;
@@ -46,7 +48,12 @@ private:
     void Release();  // returns dead slots to the free list when no callback is running
     void CompactActive();
 
-    std::vector<std::unique_ptr<Record>> records_;
+    static constexpr uint32_t kBlockShift = 7;  // 128 records a block
+    static constexpr uint32_t kBlockMask = (1u << kBlockShift) - 1;
+    Record& At(uint32_t slot) const;
+
+    std::vector<std::unique_ptr<Record[]>> blocks_;
+    uint32_t count_ = 0;           // slots ever handed out
     std::vector<uint32_t> free_;   // reusable slots
     std::vector<uint32_t> dying_;  // killed while callbacks ran; freed afterwards
     std::vector<TweenId> active_;  // top-level records in creation order

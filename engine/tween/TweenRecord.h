@@ -71,61 +71,71 @@ T Unpack(const Value4& o) {
         return Quaternion{o.v[0], o.v[1], o.v[2], o.v[3]};
 }
 
+// One entry of a sequence's timeline: a nested tween, or a callback (no child serial) whose function
+// is the sequence's `callbacks[ref]`. Small, so a step reads a sequence's timeline in a line or two.
 struct TweenManager::Item {
-    double start = 0;   // seconds into the sequence
-    double length = 0;  // the child's delay plus all its loops; 0 for callbacks
-    TweenId child{};    // none for callbacks
-    std::function<void()> callback;
-    int order = 0;  // insertion order, breaks ties of `start`
+    double start = 0;          // seconds into the sequence
+    double length = 0;         // the child's delay plus all its loops; 0 for callbacks
+    uint64_t childSerial = 0;  // 0 for callbacks
+    uint32_t ref = 0;          // the child's slot, or the callback's index
+    int order = 0;             // insertion order, breaks ties of `start`
+    bool IsCallback() const { return childSerial == 0; }
+    TweenId child() const { return {ref, childSerial}; }
 };
 
-struct TweenManager::Record {
+// Records sit side by side in the pool's blocks, line-aligned. What a step of a playing tween reads
+// comes first and fills the first three cache lines (a sequence's timeline the fourth); what only
+// building, callbacks and killing touch follows.
+struct alignas(64) TweenManager::Record {
     uint64_t serial = 0;  // 0 while the slot is free
-    uint32_t slot = 0;
-    bool alive = false;
-    bool isSequence = false;
-    bool nested = false;
-    bool paused = false;
-    bool initialized = false;  // start values read / timeline locked
-    bool startFired = false;
-    bool complete = false;
-    bool autoKill = true;
-    bool unscaled = false;
-    bool relative = false;
-    bool speedBased = false;
-    bool fromApplied = false;
-    bool seqRewound = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
+    uint64_t bornPass = 0;
+    double position = 0;  // seconds since made playing, delay included
+    double delay = 0;
+    double duration = 0;
+    std::shared_ptr<bool> targetAlive;
+    int loops = 1;
+    float timeScale = 1;
+    int completedLoops = 0;
+    LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
-    double delay = 0;
-    double duration = 0;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
-    float timeScale = 1;
-    double position = 0;  // seconds since made playing, delay included
-    int completedLoops = 0;
-    uint64_t bornPass = 0;
-    TweenId parent{};
-
-    const core::Object* target = nullptr;
-    std::shared_ptr<bool> targetAlive;
-
+    bool alive : 1 = false;
+    bool isSequence : 1 = false;
+    bool nested : 1 = false;
+    bool paused : 1 = false;
+    bool initialized : 1 = false;  // start values read / timeline locked
+    bool startFired : 1 = false;
+    bool complete : 1 = false;
+    bool autoKill : 1 = true;
+    bool unscaled : 1 = false;
+    bool relative : 1 = false;
+    bool speedBased : 1 = false;
+    bool fromApplied : 1 = false;
+    bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
+    bool hasCustomEase : 1 = false;  // `customEase` is set
+    bool hasOnUpdate : 1 = false;    // `onUpdate` may be set (Call checks the function itself)
     Value4 start, end;
     Accessor access;
-    std::function<float(float)> customEase;  // after the fields every step reads
-
     std::vector<Item> items;
+
+    uint32_t slot = 0;
+    const core::Object* target = nullptr;
     double lastStart = 0;  // where Join puts the next item
     int nextOrder = 0;
     int prependCount = 0;
-
+    std::vector<std::function<void()>> callbacks;  // the timeline's callback items
+    std::function<float(float)> customEase;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     bool TargetGone() const { return targetAlive && !*targetAlive; }
     bool Infinite() const { return loops < 0; }
     double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
 };
+
+inline TweenManager::Record& TweenManager::At(uint32_t slot) const {
+    return blocks_[slot >> kBlockShift][slot & kBlockMask];
+}
 
 // How much of a move fires callbacks: all of them, none, or only the completion (OnComplete, OnKill).
 enum class Fire { All, None, CompletionOnly };

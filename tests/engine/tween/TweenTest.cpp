@@ -402,6 +402,30 @@ TEST_F(TweenSafety, CallbacksMayMakeKillAndCompleteTweens) {
     EXPECT_EQ(tweens().ActiveCount(), 0);
 }
 
+// The pool grows by whole blocks while a sequence's own child is being stepped: the sequence, its
+// children and its timeline callbacks must all stay where the running step holds them.
+TEST_F(TweenSafety, ASequenceKeepsPlayingWhileItsChildsCallbackGrowsThePool) {
+    float a = 0, b = 0, other = 0;
+    bool grown = false;
+    Sequence s = Sequence::Create();
+    s.Append(FloatTo(a, 1, 0.5f).SetEase(Ease::Linear).OnUpdate([&] {
+         if (grown) return;
+         grown = true;
+         for (int i = 0; i < 300; ++i) FloatTo(other, 1, 0.1f);
+     }))
+        .AppendCallback(Note("middle"))
+        .Append(FloatTo(b, 2, 0.5f))
+        .OnComplete(Note("done"));
+    Step(1);
+    EXPECT_GE(tweens().PoolSize(), 303);
+    Step(70);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"middle", "done"}));
+    EXPECT_EQ(tweens().ActiveCount(), 0);
+}
+
 TEST_F(TweenSafety, ThrowingCallbacksAndSettersAreLoggedNotPropagated) {
     core::Log::ResetCounts();
     float v = 0;
