@@ -69,7 +69,7 @@ void PhysicsWorld::Rebuild() const {
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     if (!entries_.empty()) Build(0, static_cast<uint32_t>(entries_.size()));
     builtArea_ = 0;
-    for (const Node& n : nodes_) builtArea_ += Area(n.min, n.max);
+    for (const Node& n : nodes_) builtArea_ += n.area;
     treeStale_ = false;
 }
 
@@ -88,6 +88,7 @@ int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
     }
     nodes_[static_cast<size_t>(index)].min = mn;
     nodes_[static_cast<size_t>(index)].max = mx;
+    nodes_[static_cast<size_t>(index)].area = Area(mn, mx);
     if (count == 1) {
         nodes_[static_cast<size_t>(index)].first = first;
         nodes_[static_cast<size_t>(index)].count = count;
@@ -127,7 +128,8 @@ void PhysicsWorld::Refit() const {
             node.min = Vector3::Min(l.min, r.min);
             node.max = Vector3::Max(l.max, r.max);
         }
-        area += Area(node.min, node.max);
+        node.area = Area(node.min, node.max);
+        area += node.area;
     }
     if (area > 2 * builtArea_ + 1e-6f) treeStale_ = true;
 }
@@ -280,7 +282,7 @@ void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
     if (!BoxesOverlap(na.min, na.max, nb.min, nb.max)) return;
     if (na.left < 0 && nb.left < 0) {
         TestPair(order_[na.first], order_[nb.first]);
-    } else if (nb.left < 0 || (na.left >= 0 && Area(na.min, na.max) >= Area(nb.min, nb.max))) {
+    } else if (nb.left < 0 || (na.left >= 0 && na.area >= nb.area)) {
         CrossPairs(na.left, b);
         CrossPairs(na.right, b);
     } else {

@@ -72,6 +72,7 @@ private:
     };
     struct Node {
         math::Vector3 min{}, max{};
+        float area = 0;                 // surface area of the bounds
         int32_t left = -1, right = -1;  // children; a leaf has left < 0
         uint32_t first = 0, count = 0;  // a leaf's range in order_ (one entry)
     };

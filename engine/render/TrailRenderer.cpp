@@ -27,6 +27,7 @@ void TrailRenderer::Clear() {
 }
 
 void TrailRenderer::OnEnable() {
+    transform_ = &transform();
     Clear();
     wasEmitting_ = emitting;
     liveSlot_ = static_cast<int>(live_.size());
@@ -63,12 +64,11 @@ void TrailRenderer::PostUpdate() {
             points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));
             head_ = 0;
         }
-        points_[head_].segmentStart = true;
     }
     bool startSegment = emitting && !wasEmitting_;
     wasEmitting_ = emitting;
     if (!emitting) return;
-    Vector3 p = transform().position();
+    Vector3 p = transform_->position();
     if (startSegment || head_ == points_.size()) {
         points_.push_back({p, now, true});
         return;

@@ -13,14 +13,28 @@
 namespace pw::engine::render {
 
 class TrailRenderer : public core::Component {
+    // What PostUpdate reads every frame, first, so it shares a cache line with `time`, `emitting`
+    // and `minVertexDistance`.
+    struct Point {
+        math::Vector3 position;
+        float born = 0;
+        bool segmentStart = false;
+    };
+    // Oldest first; the live points start at `head_` (expired ones are dropped from the front in
+    // batches), so the points stay in one block that grows only while the trail is longest.
+    std::vector<Point> points_;
+    core::Transform* transform_ = nullptr;  // this object's, kept from OnEnable
+    uint32_t head_ = 0;
+    bool wasEmitting_ = true;
+
 public:
     float time = 0.5f;
+    float minVertexDistance = 0.05f;
+    bool emitting = true;
     float startWidth = 0.25f;
     float endWidth = 0.0f;
     math::Color startColor{1, 1, 1, 0.9f};
     math::Color endColor{1, 1, 1, 0};
-    float minVertexDistance = 0.05f;
-    bool emitting = true;
     MaterialRef materialRef;  // "material"; blend and "_Color" tint
 
     static void Reflect(core::Fields<TrailRenderer>& f);
@@ -41,16 +55,6 @@ public:
     static const std::vector<TrailRenderer*>& All();
 
 private:
-    struct Point {
-        math::Vector3 position;
-        float born = 0;
-        bool segmentStart = false;
-    };
-    // Oldest first; the live points start at `head_` (expired ones are dropped from the front in
-    // batches), so the points stay in one block that grows only while the trail is longest.
-    std::vector<Point> points_;
-    size_t head_ = 0;
-    bool wasEmitting_ = true;
     // Disabling leaves a hole in `live_` (closed before the list is next read, or once holes are
     // half of it), so trails switched on and off every flight cost no walk of all the others.
     static void CloseHoles();
