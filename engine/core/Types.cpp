@@ -69,11 +69,11 @@ void DescribeGameObjectRef(TypeDesc& d) {
     };
 }
 
-std::vector<Component*> ComponentsOf(GameObject* go) {
-    std::vector<Component*> out;
-    if (!go) return out;
-    for (auto& c : go->components()) out.push_back(c.get());
-    return out;
+Component* FirstComponentThat(GameObject* go, bool (*fits)(Component*)) {
+    if (!go) return nullptr;
+    for (auto& c : go->components())
+        if (fits(c.get())) return c.get();
+    return nullptr;
 }
 
 std::string ReadableName(const std::type_info& t) {

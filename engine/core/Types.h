@@ -168,7 +168,8 @@ template <class T> concept Reflected = requires(Fields<T>& f) { T::Reflect(f); }
 // Sets up the reference ops of Ref<Target>; defined in Types.cpp for GameObject targets, and
 // for components through a dynamic_cast search of the target's components.
 void DescribeGameObjectRef(TypeDesc& d);
-std::vector<Component*> ComponentsOf(GameObject* go);
+// The first of `go`'s components that `fits`, or null (also for a null object).
+Component* FirstComponentThat(GameObject* go, bool (*fits)(Component*));
 std::string ReadableName(const std::type_info& t);
 
 template <class T>
@@ -233,9 +234,10 @@ void Describe(TypeDesc& d) {
             DescribeGameObjectRef(d);
         } else {
             d.refAssign = [](void* p, GameObject* go) {
-                for (Component* c : ComponentsOf(go))
-                    if (auto* e = dynamic_cast<E*>(c)) { *static_cast<T*>(p) = Ref<E>(e); return true; }
-                return false;
+                Component* c = FirstComponentThat(go, [](Component* c) { return dynamic_cast<E*>(c) != nullptr; });
+                if (!c) return false;
+                *static_cast<T*>(p) = Ref<E>(dynamic_cast<E*>(c));
+                return true;
             };
         }
     } else if constexpr (Reflected<T>) {
