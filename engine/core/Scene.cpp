@@ -57,13 +57,15 @@ void Scene::OnComponentAdded(Component* c) {
 }
 
 void Scene::SetSubtreeActive(GameObject* root, bool active) {
-    std::vector<GameObject*> flipped;
+    // The components of every object that flips, in the order the walk reaches the objects.
+    std::vector<Component*> batch;
     std::vector<GameObject*> stack{root};
     root->activeInHierarchy_ = active;
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        flipped.push_back(go);
+        for (auto& c : go->components_)
+            if (c.get() != go->transform_) batch.push_back(c.get());
         const auto& kids = go->transform_->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             GameObject& child = (*it)->gameObject();
@@ -74,10 +76,6 @@ void Scene::SetSubtreeActive(GameObject* root, bool active) {
             }
         }
     }
-    std::vector<Component*> batch;
-    for (GameObject* go : flipped)
-        for (auto& c : go->components_)
-            if (c.get() != go->transform_) batch.push_back(c.get());
     if (active) {
         Activate(batch);
     } else {
