@@ -173,7 +173,7 @@ void BM_LevelBuildScaling(benchmark::State& state) {
     LevelSandbox box;
     int pieces = 0;
     for (auto _ : state) {
-        BaseMiniGame* level = box.Build(nlohmann::json::parse(text), "Generated");
+        BaseMiniGame* level = box.BuildText(text, "Generated");
         box.Prepare();
         auto* game = dynamic_cast<MiniGame::TestMiniGame::ExplodedPuzzleMiniGame*>(level);
         pieces = game ? static_cast<int>(game->actualPuzzle->puzzlePieces.size()) : 0;

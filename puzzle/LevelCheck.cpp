@@ -270,14 +270,14 @@ LevelCheckResult LevelCheck::CheckTemplate(int levelId, const std::string& templ
     out.templateName = templateName;
     ErrorCapture errors;
     std::string file = "MiniGames/" + templateName + ".json";
-    auto tmpl = core::Assets::LoadJson("MiniGames/" + templateName);
-    if (!tmpl) {
+    std::optional<std::string> text = core::Assets::LoadText("MiniGames/" + templateName, ".json");
+    if (!text) {
         out.reason = errors.lines.empty() ? file + " cannot be read" : errors.lines.front();
         return out;
     }
     {
         LevelSandbox box;
-        BaseMiniGame* level = box.Build(*tmpl, file);
+        BaseMiniGame* level = box.BuildText(*text, file);
         if (box.buildErrors() > 0) {
             out.reason = errors.lines.empty() ? file + " has errors" : errors.lines.front();
             return out;

@@ -38,6 +38,13 @@ BaseMiniGame* LevelSandbox::Build(const std::string& templateName) {
     return level();
 }
 
+BaseMiniGame* LevelSandbox::BuildText(std::string_view text, const std::string& file) {
+    json::InstantiateResult r = json::Templates::InstantiateText(scene(), text, file);
+    root_ = r.root;
+    buildErrors_ = r.errors;
+    return level();
+}
+
 BaseMiniGame* LevelSandbox::Build(const nlohmann::json& tmpl, const std::string& file) {
     json::InstantiateResult r = json::Templates::Instantiate(scene(), tmpl, file);
     root_ = r.root;

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,10 @@ public:
     LevelSandbox(const LevelSandbox&) = delete;
     LevelSandbox& operator=(const LevelSandbox&) = delete;
 
-    // Builds "MiniGames/<name>" (or a parsed template); the root's mini-game, or null.
+    // Builds "MiniGames/<name>" (or a template's text, or a parsed template); the root's mini-game,
+    // or null. `file` names the template in messages.
     BaseMiniGame* Build(const std::string& templateName);
+    BaseMiniGame* BuildText(std::string_view text, const std::string& file);
     BaseMiniGame* Build(const nlohmann::json& tmpl, const std::string& file);
     int buildErrors() const { return buildErrors_; }
     BaseMiniGame* level() const;

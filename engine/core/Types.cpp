@@ -30,7 +30,7 @@ std::string ShortName(const std::string& full) {
 }
 }  // namespace
 
-const FieldInfo* TypeDesc::FindField(const std::string& fieldName) const {
+const FieldInfo* TypeDesc::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
         if (f.name == fieldName) return &f;
     return nullptr;

@@ -66,7 +66,7 @@ struct TypeDesc {
     bool isComponent = false;
     bool isTransform = false;
     std::function<std::unique_ptr<Component>()> createComponent;  // null for abstract types
-    const FieldInfo* FindField(const std::string& fieldName) const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
 
     // Enums.
     EnumValues enumerators;

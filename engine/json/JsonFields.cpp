@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonNode.h"
 
 namespace pw::engine::json {
 
@@ -20,39 +21,44 @@ void ReadContext::Error(const std::string& message) {
 
 namespace {
 
-bool Number(const json& v, double& out) {
-    if (!v.is_number()) return false;
-    out = v.get<double>();
+// The readers below are written once over a node view: JsonNode for an nlohmann::json tree, Node for
+// a Document.
+
+template <class N>
+bool Number(N v, double& out) {
+    if (!v.IsNumber()) return false;
+    out = v.template Number<double>();
     return true;
 }
 
-bool Floats(const json& v, const char* const* keys, int n, float* out, ReadContext& ctx) {
-    if (v.is_array()) {
+template <class N>
+bool Floats(N v, const char* const* keys, int n, float* out, ReadContext& ctx) {
+    if (v.IsArray()) {
         if (static_cast<int>(v.size()) != n) {
             ctx.Error("expected " + std::to_string(n) + " numbers, got " + std::to_string(v.size()));
             return false;
         }
         for (int i = 0; i < n; ++i) {
-            if (!v[i].is_number()) { ctx.Error("expected a number in " + v.dump()); return false; }
-            out[i] = v[i].get<float>();
+            const N e = v[static_cast<size_t>(i)];
+            if (!e.IsNumber()) { ctx.Error("expected a number in " + v.Dump()); return false; }
+            out[i] = e.template Number<float>();
         }
         return true;
     }
-    if (v.is_object()) {
+    if (v.IsObject()) {
         for (int i = 0; i < n; ++i) {
-            auto it = v.find(keys[i]);
-            if (it != v.end()) {
-                if (!it->is_number()) { ctx.Error(std::string("expected a number for '") + keys[i] + "'"); return false; }
-                out[i] = it->get<float>();
+            if (const N e = v.Find(keys[i])) {
+                if (!e.IsNumber()) { ctx.Error(std::string("expected a number for '") + keys[i] + "'"); return false; }
+                out[i] = e.template Number<float>();
             }
         }
         return true;
     }
-    ctx.Error("expected an array or object, got " + v.dump());
+    ctx.Error("expected an array or object, got " + v.Dump());
     return false;
 }
 
-bool HexColor(const std::string& s, Color& c) {
+bool HexColor(std::string_view s, Color& c) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     uint32_t v = 0;
@@ -70,68 +76,73 @@ const char* const kXYZW[] = {"x", "y", "z", "w"};
 const char* const kRGBA[] = {"r", "g", "b", "a"};
 const char* const kRect[] = {"x", "y", "width", "height"};
 
-template <class I>
-bool Integer(const json& v, void* target, ReadContext& ctx) {
+template <class I, class N>
+bool Integer(N v, void* target, ReadContext& ctx) {
     double d;
     if (!Number(v, d) || std::floor(d) != d || d < static_cast<double>(std::numeric_limits<I>::min()) ||
         d > static_cast<double>(std::numeric_limits<I>::max())) {
-        ctx.Error("expected a whole number in range, got " + v.dump());
+        ctx.Error("expected a whole number in range, got " + v.Dump());
         return false;
     }
-    *static_cast<I*>(target) = static_cast<I>(v.is_number_integer() ? v.get<int64_t>() : static_cast<int64_t>(d));
+    *static_cast<I*>(target) = static_cast<I>(v.IsInteger() ? v.template Number<int64_t>() : static_cast<int64_t>(d));
     return true;
 }
 
-}  // namespace
+template <class N>
+bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx);
 
-bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx,
-                std::initializer_list<std::string_view> skip) {
-    if (!value.is_object()) {
-        ctx.Error("expected an object for " + type.name + ", got " + value.dump());
+template <class N>
+bool Record(const TypeDesc& type, void* target, N value, ReadContext& ctx,
+            std::initializer_list<std::string_view> skip) {
+    if (!value.IsObject()) {
+        ctx.Error("expected an object for " + type.name + ", got " + value.Dump());
         return false;
     }
     // The location grows by the field's name and shrinks back: no string is made per field.
     const size_t outer = ctx.location.size();
     bool ok = true;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
-        if (it.key() == "type" && !type.FindField("type")) continue;  // a type tag, unless it is a field
-        const core::FieldInfo* f = type.FindField(it.key());
+    for (const auto& [key, member] : value.members()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+        if (key == "type" && !type.FindField("type")) continue;  // a type tag, unless it is a field
+        const core::FieldInfo* f = type.FindField(key);
         ctx.location.resize(outer);
         if (outer > 0) ctx.location += '.';
-        ctx.location += it.key();
+        ctx.location += key;
         if (!f) {
-            ctx.Error("unknown field '" + it.key() + "' of " + type.name);
+            ctx.Error("unknown field '" + std::string(key) + "' of " + type.name);
             ok = false;
             continue;
         }
         if (f->isConst) continue;
-        ok = ReadValue(*f->type, f->Of(target), it.value(), ctx) && ok;
+        ok = Read(*f->type, f->Of(target), member, ctx) && ok;
     }
     ctx.location.resize(outer);
     return ok;
 }
 
-int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& value, ReadContext& ctx) {
-    if (!value.is_object()) {
-        ctx.Error("expected an object for " + type.name + ", got " + value.dump());
+template <class N>
+int RecordKeepingBadFields(const TypeDesc& type, void* target, N value, ReadContext& ctx) {
+    if (!value.IsObject()) {
+        ctx.Error("expected an object for " + type.name + ", got " + value.Dump());
         return 1;
     }
     const std::string outer = ctx.location;
     int kept = 0;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        if (it.key() == "type") continue;
-        const core::FieldInfo* f = type.FindField(it.key());
-        ctx.location = outer.empty() ? it.key() : outer + "." + it.key();
+    for (const auto& [key, member] : value.members()) {
+        if (key == "type") continue;
+        const core::FieldInfo* f = type.FindField(key);
+        ctx.location = outer;
+        if (!outer.empty()) ctx.location += '.';
+        ctx.location += key;
         if (!f) {
-            ctx.Error("unknown field '" + it.key() + "' of " + type.name);
+            ctx.Error("unknown field '" + std::string(key) + "' of " + type.name);
             ++kept;
             continue;
         }
         if (f->isConst) continue;
         void* slot = f->Of(target);
-        if (f->type->kind == Kind::Record && it.value().is_object()) {
-            kept += ReadRecordKeepingBadFields(*f->type, slot, it.value(), ctx);
+        if (f->type->kind == Kind::Record && member.IsObject()) {
+            kept += RecordKeepingBadFields(*f->type, slot, member, ctx);
             continue;
         }
         // A value that fails part way (a list with one bad element) is put back as it was.
@@ -139,25 +150,26 @@ int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& v
         ReadContext probe;
         probe.file = ctx.file;
         probe.location = ctx.location;
-        if (ReadValue(*f->type, slot, it.value(), probe) && probe.errors == 0) {
+        if (Read(*f->type, slot, member, probe) && probe.errors == 0) {
             ctx.refs.insert(ctx.refs.end(), probe.refs.begin(), probe.refs.end());
             continue;
         }
         ctx.errors += probe.errors;
         ReadContext quiet;
         quiet.file = ctx.file;
-        ReadValue(*f->type, slot, before, quiet);
+        Read(*f->type, slot, JsonNode(&before), quiet);
         ++kept;
     }
     ctx.location = outer;
     return kept;
 }
 
-bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& ctx) {
+template <class N>
+bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
     switch (type.kind) {
         case Kind::Bool:
-            if (!v.is_boolean()) { ctx.Error("expected true or false, got " + v.dump()); return false; }
-            *static_cast<bool*>(target) = v.get<bool>();
+            if (!v.IsBoolean()) { ctx.Error("expected true or false, got " + v.Dump()); return false; }
+            *static_cast<bool*>(target) = v.Boolean();
             return true;
         case Kind::Int: return Integer<int32_t>(v, target, ctx);
         case Kind::Byte: return Integer<uint8_t>(v, target, ctx);
@@ -165,21 +177,21 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
         case Kind::Float:
         case Kind::Double: {
             double d;
-            if (!Number(v, d)) { ctx.Error("expected a number, got " + v.dump()); return false; }
+            if (!Number(v, d)) { ctx.Error("expected a number, got " + v.Dump()); return false; }
             if (type.kind == Kind::Float) *static_cast<float*>(target) = static_cast<float>(d);
             else *static_cast<double*>(target) = d;
             return true;
         }
         case Kind::String:
-            if (!v.is_string()) { ctx.Error("expected a text, got " + v.dump()); return false; }
-            *static_cast<std::string*>(target) = v.get<std::string>();
+            if (!v.IsText()) { ctx.Error("expected a text, got " + v.Dump()); return false; }
+            static_cast<std::string*>(target)->assign(v.Text());
             return true;
         case Kind::Enum: {
-            if (v.is_number_integer()) { type.enumSet(target, v.get<int64_t>()); return true; }
-            if (v.is_string()) {
-                if (auto e = type.EnumValue(v.get<std::string>(), true)) { type.enumSet(target, *e); return true; }
+            if (v.IsInteger()) { type.enumSet(target, v.template Number<int64_t>()); return true; }
+            if (v.IsText()) {
+                if (auto e = type.EnumValue(std::string(v.Text()), true)) { type.enumSet(target, *e); return true; }
             }
-            ctx.Error("'" + v.dump() + "' names no value of " + type.name);
+            ctx.Error("'" + v.Dump() + "' names no value of " + type.name);
             return false;
         }
         case Kind::Vector2: return Floats(v, kXYZW, 2, &static_cast<Vector2*>(target)->x, ctx);
@@ -187,7 +199,7 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
         case Kind::Vector4: return Floats(v, kXYZW, 4, &static_cast<Vector4*>(target)->x, ctx);
         case Kind::Quaternion: {
             auto* q = static_cast<Quaternion*>(target);
-            if (v.is_array() && v.size() == 3) {  // Euler degrees
+            if (v.IsArray() && v.size() == 3) {  // Euler degrees
                 Vector3 e;
                 if (!Floats(v, kXYZW, 3, &e.x, ctx)) return false;
                 *q = Quaternion::Euler(e);
@@ -197,12 +209,12 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
         }
         case Kind::Color: {
             auto* c = static_cast<Color*>(target);
-            if (v.is_string()) {
-                if (HexColor(v.get<std::string>(), *c)) return true;
-                ctx.Error("expected a colour like \"#FF8800\", got " + v.dump());
+            if (v.IsText()) {
+                if (HexColor(v.Text(), *c)) return true;
+                ctx.Error("expected a colour like \"#FF8800\", got " + v.Dump());
                 return false;
             }
-            if (v.is_array() && v.size() == 3) {
+            if (v.IsArray() && v.size() == 3) {
                 if (!Floats(v, kRGBA, 3, &c->r, ctx)) return false;
                 c->a = 1;
                 return true;
@@ -212,19 +224,19 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
         case Kind::Rect: return Floats(v, kRect, 4, &static_cast<Rect*>(target)->x, ctx);
         case Kind::Bounds: {
             auto* b = static_cast<Bounds*>(target);
-            if (!v.is_object()) { ctx.Error("expected {\"center\":..,\"extents\":..}"); return false; }
+            if (!v.IsObject()) { ctx.Error("expected {\"center\":..,\"extents\":..}"); return false; }
             bool ok = true;
-            if (v.contains("center")) ok = Floats(v["center"], kXYZW, 3, &b->center.x, ctx) && ok;
-            if (v.contains("extents")) ok = Floats(v["extents"], kXYZW, 3, &b->extents.x, ctx) && ok;
-            if (v.contains("size")) {
+            if (const N c = v.Find("center")) ok = Floats(c, kXYZW, 3, &b->center.x, ctx) && ok;
+            if (const N e = v.Find("extents")) ok = Floats(e, kXYZW, 3, &b->extents.x, ctx) && ok;
+            if (const N size = v.Find("size")) {
                 Vector3 s;
-                ok = Floats(v["size"], kXYZW, 3, &s.x, ctx) && ok;
+                ok = Floats(size, kXYZW, 3, &s.x, ctx) && ok;
                 b->extents = s * 0.5f;
             }
             return ok;
         }
         case Kind::List: {
-            if (!v.is_array()) { ctx.Error("expected an array, got " + v.dump()); return false; }
+            if (!v.IsArray()) { ctx.Error("expected an array, got " + v.Dump()); return false; }
             type.listResize(target, v.size());
             bool ok = true;
             const size_t outer = ctx.location.size();
@@ -233,29 +245,30 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
                 ctx.location += '[';
                 ctx.location += std::to_string(i);
                 ctx.location += ']';
-                ok = ReadValue(*type.element, type.listAt(target, i), v[i], ctx) && ok;
+                ok = Read(*type.element, type.listAt(target, i), v[i], ctx) && ok;
             }
             ctx.location.resize(outer);
             return ok;
         }
         case Kind::Map: {
-            if (!v.is_object()) { ctx.Error("expected an object, got " + v.dump()); return false; }
+            if (!v.IsObject()) { ctx.Error("expected an object, got " + v.Dump()); return false; }
             type.mapClear(target);
             bool ok = true;
-            for (auto it = v.begin(); it != v.end(); ++it) {
+            for (const auto& [name, member] : v.members()) {
                 const TypeDesc& k = *type.key;
                 void* slot = nullptr;
                 if (k.kind == Kind::String) {
-                    std::string key = it.key();
+                    std::string key(name);
                     slot = type.mapInsert(target, &key);
                 } else if (k.kind == Kind::Int) {
                     try {
+                        const std::string text(name);
                         size_t used = 0;
-                        int32_t key = std::stoi(it.key(), &used);
-                        if (used != it.key().size()) throw std::invalid_argument("trailing");
+                        int32_t key = std::stoi(text, &used);
+                        if (used != text.size()) throw std::invalid_argument("trailing");
                         slot = type.mapInsert(target, &key);
                     } catch (const std::exception&) {
-                        ctx.Error("map key '" + it.key() + "' is not a whole number");
+                        ctx.Error("map key '" + std::string(name) + "' is not a whole number");
                         ok = false;
                         continue;
                     }
@@ -263,23 +276,51 @@ bool ReadValue(const TypeDesc& type, void* target, const json& v, ReadContext& c
                     ctx.Error("maps keyed by " + k.name + " cannot be read");
                     return false;
                 }
-                ok = ReadValue(*type.value, slot, it.value(), ctx) && ok;
+                ok = Read(*type.value, slot, member, ctx) && ok;
             }
             return ok;
         }
         case Kind::Optional:
-            if (v.is_null()) { type.optReset(target); return true; }
-            return ReadValue(*type.element, type.optEmplace(target), v, ctx);
-        case Kind::Record: return ReadRecord(type, target, v, ctx);
+            if (v.IsNull()) { type.optReset(target); return true; }
+            return Read(*type.element, type.optEmplace(target), v, ctx);
+        case Kind::Record: return Record(type, target, v, ctx, {});
         case Kind::ObjectRef:
-            if (v.is_null()) { type.refReset(target); return true; }
-            if (!v.is_string()) { ctx.Error("expected an object path, got " + v.dump()); return false; }
-            ctx.refs.push_back({target, &type, v.get<std::string>(), ctx.location});
+            if (v.IsNull()) { type.refReset(target); return true; }
+            if (!v.IsText()) { ctx.Error("expected an object path, got " + v.Dump()); return false; }
+            ctx.refs.push_back({target, &type, std::string(v.Text()), ctx.location});
             return true;
         case Kind::Other: break;
     }
     ctx.Error("fields of type " + type.name + " cannot be read from data");
     return false;
+}
+
+}  // namespace
+
+bool ReadValue(const TypeDesc& type, void* target, const json& value, ReadContext& ctx) {
+    return Read(type, target, JsonNode(&value), ctx);
+}
+
+bool ReadValue(const TypeDesc& type, void* target, Node value, ReadContext& ctx) {
+    return Read(type, target, value, ctx);
+}
+
+bool ReadRecord(const TypeDesc& type, void* target, const json& value, ReadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
+    return Record(type, target, JsonNode(&value), ctx, skip);
+}
+
+bool ReadRecord(const TypeDesc& type, void* target, Node value, ReadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
+    return Record(type, target, value, ctx, skip);
+}
+
+int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, const json& value, ReadContext& ctx) {
+    return RecordKeepingBadFields(type, target, JsonNode(&value), ctx);
+}
+
+int ReadRecordKeepingBadFields(const TypeDesc& type, void* target, Node value, ReadContext& ctx) {
+    return RecordKeepingBadFields(type, target, value, ctx);
 }
 
 json WriteValue(const TypeDesc& type, const void* s) {

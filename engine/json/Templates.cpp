@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Types.h"
 #include "engine/json/JsonFields.h"
+#include "engine/json/JsonNode.h"
 
 namespace pw::engine::json {
 
@@ -13,37 +14,41 @@ using namespace pw::engine::core;
 
 namespace {
 
-const json* Member(const json& node, const char* key) {
-    auto it = node.find(key);
-    return it == node.end() ? nullptr : &*it;
+// The builder is written once over a node view: JsonNode for an nlohmann::json tree, Node for a
+// Document.
+
+// What the field readers take: the tree itself, or the document's node.
+const json& Readable(JsonNode n) {
+    return n.tree();
+}
+Node Readable(Node n) {
+    return n;
 }
 
 // A component's type tag: the key naming it, "$type" when given (the component's own fields may then
-// hold a "type", as an Image's or a Light's do), otherwise "type", and the name it gives; both null
-// when neither is a text.
+// hold a "type", as an Image's or a Light's do), otherwise "type", and the name it gives; the key
+// null when neither is a text.
 struct TypeTag {
     const char* key = nullptr;
-    const std::string* name = nullptr;
+    std::string_view name;
 };
-TypeTag TypeOf(const json& component) {
-    if (!component.is_object()) return {};
+template <class N>
+TypeTag TypeOf(N component) {
+    if (!component.IsObject()) return {};
     for (const char* key : {"$type", "type"})
-        if (auto it = component.find(key); it != component.end())
-            return it->is_string() ? TypeTag{key, &it->get_ref<const std::string&>()} : TypeTag{};
+        if (const N t = component.Find(key)) return t.IsText() ? TypeTag{key, t.Text()} : TypeTag{};
     return {};
 }
 
 // A node's "name" when it is a text, otherwise "GameObject".
-const std::string& NameOf(const json& node) {
-    static const std::string fallback = "GameObject";
-    if (node.is_object())
-        if (auto it = node.find("name"); it != node.end() && it->is_string())
-            return it->get_ref<const std::string&>();
-    return fallback;
+template <class N>
+std::string_view NameOf(N node) {
+    if (const N n = node.Find("name"); n.IsText()) return n.Text();
+    return "GameObject";
 }
 
 // `path` + "/" + `name`, or `name` alone below an empty path.
-std::string Joined(const std::string& path, const std::string& name) {
+std::string Joined(const std::string& path, std::string_view name) {
     std::string out;
     out.reserve(path.size() + 1 + name.size());
     if (!path.empty()) out.append(path).push_back('/');
@@ -52,21 +57,23 @@ std::string Joined(const std::string& path, const std::string& name) {
 }
 
 // The transform type a node asks for (a RectTransform among its components), or null.
-const TypeDesc* TransformType(const json& node) {
-    if (const json* comps = Member(node, "components"); comps && comps->is_array())
-        for (const json& c : *comps)
-            if (const TypeTag tag = TypeOf(c); tag.name)
-                if (const TypeDesc* d = TypeRegistry::Find(*tag.name); d && d->isTransform) return d;
+template <class N>
+const TypeDesc* TransformType(N node) {
+    if (const N comps = node.Find("components"); comps.IsArray())
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (const TypeTag tag = TypeOf(comps[i]); tag.key)
+                if (const TypeDesc* d = TypeRegistry::Find(tag.name); d && d->isTransform) return d;
     return nullptr;
 }
 
-void ReadPose(Transform& t, const json& node, ReadContext& ctx) {
+template <class N>
+void ReadPose(Transform& t, N node, ReadContext& ctx) {
     Vector3 pos = t.localPosition(), euler{}, scale = t.localScale();
-    if (const json* p = Member(node, "position")) ReadInto(pos, *p, ctx);
-    if (const json* r = Member(node, "rotation")) ReadInto(euler, *r, ctx);
-    if (const json* s = Member(node, "scale")) {
-        if (s->is_number()) scale = Vector3::one() * s->get<float>();
-        else ReadInto(scale, *s, ctx);
+    if (const N p = node.Find("position")) ReadInto(pos, Readable(p), ctx);
+    if (const N r = node.Find("rotation")) ReadInto(euler, Readable(r), ctx);
+    if (const N s = node.Find("scale")) {
+        if (s.IsNumber()) scale = Vector3::one() * s.template Number<float>();
+        else ReadInto(scale, Readable(s), ctx);
     }
     t.SetLocalPosition(pos);
     t.SetLocalRotation(Quaternion::Euler(euler));
@@ -83,15 +90,16 @@ struct BuildState {
 // `path` names the node in messages (the root's name first); `below` is its path under the root.
 // A node is in the path map when Transform::Find would reach it: its parent is, and no earlier
 // sibling has its name.
-GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState& state,
-                  const std::string& path, const std::string& below, bool reachable, bool forceInactive) {
+template <class N>
+GameObject* Build(Scene& scene, N node, Transform* parent, BuildState& state, const std::string& path,
+                  const std::string& below, bool reachable, bool forceInactive) {
     ReadContext& ctx = state.ctx;
-    if (!node.is_object()) {
+    if (!node.IsObject()) {
         ctx.location = path;
         ctx.Error("an object node must be a JSON object");
         return nullptr;
     }
-    const std::string& name = NameOf(node);
+    const std::string name(NameOf(node));
     const std::string here = Joined(path, name);
     ctx.location = here;
     std::unique_ptr<Transform> transform;
@@ -101,49 +109,50 @@ GameObject* Build(Scene& scene, const json& node, Transform* parent, BuildState&
     reachable = reachable && state.byPath.emplace(below, &go->transform()).second;
     if (forceInactive)
         go->SetActive(false);
-    else if (const json* a = Member(node, "active"); a && a->is_boolean())
-        go->SetActive(a->get<bool>());
-    if (const json* l = Member(node, "layer"); l && l->is_number_integer()) go->SetLayer(l->get<int>());
-    if (const json* t = Member(node, "tag"); t && t->is_string()) go->SetTag(t->get<std::string>());
+    else if (const N a = node.Find("active"); a.IsBoolean())
+        go->SetActive(a.Boolean());
+    if (const N l = node.Find("layer"); l.IsInteger()) go->SetLayer(l.template Number<int>());
+    if (const N t = node.Find("tag"); t.IsText()) go->SetTag(std::string(t.Text()));
     ReadPose(go->transform(), node, ctx);
-    if (const json* comps = Member(node, "components")) {
-        if (!comps->is_array()) ctx.Error("\"components\" must be an array");
+    if (const N comps = node.Find("components")) {
+        if (!comps.IsArray()) ctx.Error("\"components\" must be an array");
         else
-            for (const json& c : *comps) {
+            for (size_t i = 0; i < comps.size(); ++i) {
+                const N c = comps[i];
                 ctx.location = here;
                 const TypeTag tag = TypeOf(c);
-                if (!tag.name) {
+                if (!tag.key) {
                     ctx.Error("a component needs a \"type\" (or \"$type\") text");
                     continue;
                 }
-                const std::string& typeName = *tag.name;
-                const TypeDesc* d = TypeRegistry::Find(typeName);
+                const TypeDesc* d = TypeRegistry::Find(tag.name);
                 if (!d || !d->isComponent) {
-                    ctx.Error("unknown component type '" + typeName + "'");
+                    ctx.Error("unknown component type '" + std::string(tag.name) + "'");
                     continue;
                 }
                 Component* comp = nullptr;
                 if (d->isTransform) {
                     comp = &go->transform();
                 } else if (!d->createComponent) {
-                    ctx.Error("component type '" + typeName + "' cannot be created (abstract)");
+                    ctx.Error("component type '" + std::string(tag.name) + "' cannot be created (abstract)");
                     continue;
                 } else {
                     comp = go->AddComponent(d->createComponent());
                 }
                 if (!comp) continue;
-                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
-                    comp->SetEnabled(e->get<bool>());
-                ctx.location.assign(here).append(" (").append(typeName).append(")");
-                ReadRecord(*d, comp, c, ctx, {tag.key, "enabled"});
+                if (const N e = c.Find("enabled"); e.IsBoolean()) comp->SetEnabled(e.Boolean());
+                ctx.location.assign(here).append(" (").append(tag.name).append(")");
+                ReadRecord(*d, comp, Readable(c), ctx, {tag.key, "enabled"});
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
             }
     }
-    if (const json* kids = Member(node, "children")) {
-        if (!kids->is_array()) ctx.Error("\"children\" must be an array");
+    if (const N kids = node.Find("children")) {
+        if (!kids.IsArray()) ctx.Error("\"children\" must be an array");
         else
-            for (const json& k : *kids)
+            for (size_t i = 0; i < kids.size(); ++i) {
+                const N k = kids[i];
                 Build(scene, k, &go->transform(), state, here, Joined(below, NameOf(k)), reachable, false);
+            }
     }
     return go;
 }
@@ -178,13 +187,12 @@ void ResolveRefs(GameObject* root, BuildState& state) {
     ctx.refs.clear();
 }
 
-}  // namespace
-
-InstantiateResult Templates::Instantiate(Scene& scene, const json& tmpl, const std::string& file, Transform* parent) {
+template <class N>
+InstantiateResult InstantiateNode(Scene& scene, N tmpl, const std::string& file, Transform* parent) {
     BuildState state;
     state.ctx.file = file;
-    bool authoredActive = !(tmpl.is_object() && tmpl.contains("active") && tmpl["active"].is_boolean()) ||
-                          tmpl["active"].get<bool>();
+    const N active = tmpl.Find("active");
+    const bool authoredActive = !active.IsBoolean() || active.Boolean();
     // The root stays inactive until every field and reference is set, then the whole tree wakes up
     // in execution order.
     GameObject* root = Build(scene, tmpl, parent, state, "", "", true, true);
@@ -194,10 +202,32 @@ InstantiateResult Templates::Instantiate(Scene& scene, const json& tmpl, const s
     return {root, state.ctx.errors};
 }
 
+}  // namespace
+
+InstantiateResult Templates::Instantiate(Scene& scene, const json& tmpl, const std::string& file, Transform* parent) {
+    return InstantiateNode(scene, JsonNode(&tmpl), file, parent);
+}
+
+InstantiateResult Templates::Instantiate(Scene& scene, const Document& tmpl, const std::string& file,
+                                         Transform* parent) {
+    return InstantiateNode(scene, tmpl.root(), file, parent);
+}
+
+InstantiateResult Templates::InstantiateText(Scene& scene, std::string_view text, const std::string& file,
+                                             Transform* parent) {
+    std::string error;
+    std::optional<Document> doc = Document::Parse(text, error);
+    if (!doc) {
+        Log::Error(file + ": not valid JSON (" + error + ")");
+        return {nullptr, 1};
+    }
+    return Instantiate(scene, *doc, file, parent);
+}
+
 InstantiateResult Templates::Instantiate(Scene& scene, const std::string& path, Transform* parent) {
-    auto j = Assets::LoadJson(path);
-    if (!j) return {};
-    return Instantiate(scene, *j, path + ".json", parent);
+    std::optional<std::string> text = Assets::LoadText(path, ".json");
+    if (!text) return {};
+    return InstantiateText(scene, *text, path + ".json", parent);
 }
 
 bool LoadDataAsset(const std::string& path, const TypeDesc& type, void* target) {

@@ -6,12 +6,14 @@
 // types, unknown fields and broken paths are reported with the file and path; the rest loads.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "engine/json/Document.h"
 
 namespace pw::engine::json {
 
@@ -24,7 +26,13 @@ class Templates {
 public:
     // Instantiates the template file `path` (no extension) under `parent` (a root object when null).
     static InstantiateResult Instantiate(core::Scene& scene, const std::string& path, core::Transform* parent = nullptr);
+    // Same from a template's text, read into a Document; `file` names it in messages, a text that is
+    // not valid JSON too (then no root, one error).
+    static InstantiateResult InstantiateText(core::Scene& scene, std::string_view text, const std::string& file,
+                                             core::Transform* parent = nullptr);
     // Same from an already parsed template; `file` names it in messages.
+    static InstantiateResult Instantiate(core::Scene& scene, const Document& tmpl, const std::string& file,
+                                         core::Transform* parent = nullptr);
     static InstantiateResult Instantiate(core::Scene& scene, const nlohmann::json& tmpl, const std::string& file,
                                          core::Transform* parent = nullptr);
 };

@@ -1,9 +1,17 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Types.h"
+#include "engine/json/Document.h"
 #include "engine/json/JsonFields.h"
 #include "engine/json/Templates.h"
 #include "tests/support/EngineFixture.h"
@@ -53,7 +61,10 @@ PW_ENUM_NAMES(Mood, {"Calm", 0}, {"Happy", 1})
 
 namespace {
 
-class Templates_ : public pw::test::EngineTest {
+// Every template test runs twice: from a parsed tree, and from the template's text as the game builds.
+enum class Way { Tree, Text };
+
+class Templates_ : public pw::test::EngineTest, public ::testing::WithParamInterface<Way> {
 protected:
     void SetUp() override {
         RegisterCoreTypes();
@@ -72,10 +83,14 @@ protected:
               {"name": "WheelR", "active": false, "components": [{"type": "Wheel"}]}]}]
         })");
     }
+    InstantiateResult Make(const nlohmann::json& tmpl, const std::string& file) {
+        if (GetParam() == Way::Tree) return Templates::Instantiate(scene, tmpl, file);
+        return Templates::InstantiateText(scene, tmpl.dump(2), file);
+    }
 };
 
-TEST_F(Templates_, InstantiateSetsFieldsAndResolvesPathsBeforeWaking) {
-    auto result = Templates::Instantiate(scene, CarTemplate(), "test.json");
+TEST_P(Templates_, InstantiateSetsFieldsAndResolvesPathsBeforeWaking) {
+    auto result = Make(CarTemplate(), "test.json");
     ASSERT_NE(result.root, nullptr);
     EXPECT_EQ(result.errors, 0);
     Car* car = result.root->GetComponent<Car>();
@@ -95,16 +110,16 @@ TEST_F(Templates_, InstantiateSetsFieldsAndResolvesPathsBeforeWaking) {
     EXPECT_TRUE(Approximately(car->wheels[0]->transform().lossyScale(), Vector3{2, 2, 2}));
 }
 
-TEST_F(Templates_, TwoInstancesAreIndependent) {
-    auto a = Templates::Instantiate(scene, CarTemplate(), "test.json");
-    auto b = Templates::Instantiate(scene, CarTemplate(), "test.json");
+TEST_P(Templates_, TwoInstancesAreIndependent) {
+    auto a = Make(CarTemplate(), "test.json");
+    auto b = Make(CarTemplate(), "test.json");
     Car* ca = a.root->GetComponent<Car>();
     Car* cb = b.root->GetComponent<Car>();
     EXPECT_NE(ca->wheels[0].get(), cb->wheels[0].get());
     EXPECT_TRUE(cb->wheels[0]->transform().IsChildOf(&b.root->transform()));
 }
 
-TEST_F(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
+TEST_P(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
     auto t = CarTemplate();
     t["components"][0]["wheels"][1] = "Body/Nope";
     t["components"][0]["speed"] = "fast";
@@ -113,7 +128,7 @@ TEST_F(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
     int id = Trace::AddListener([&](const TraceFields& r) {
         if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
     });
-    auto result = Templates::Instantiate(scene, t, "MiniGames/Broken.json");
+    auto result = Make(t, "MiniGames/Broken.json");
     Trace::RemoveListener(id);
     ASSERT_NE(result.root, nullptr);
     EXPECT_EQ(result.errors, 3);
@@ -127,12 +142,12 @@ TEST_F(Templates_, ErrorsNameFileAndPathAndTheRestLoads) {
     EXPECT_EQ(car->mood, Mood::Happy);
 }
 
-TEST_F(Templates_, DollarTypeNamesTheComponentSoItsTypeFieldCanBeSet) {
+TEST_P(Templates_, DollarTypeNamesTheComponentSoItsTypeFieldCanBeSet) {
     auto t = nlohmann::json::parse(R"({"name": "Lamps", "children": [
         {"name": "A", "components": [{"$type": "Test.Lamp", "type": "Happy", "power": 2}]},
         {"name": "B", "components": [{"type": "Test.Lamp", "power": 3}]},
         {"name": "C", "components": [{"$type": 5}]}]})");
-    auto result = Templates::Instantiate(scene, t, "lamps.json");
+    auto result = Make(t, "lamps.json");
     ASSERT_NE(result.root, nullptr);
     EXPECT_EQ(result.errors, 1);  // C: no type text
     Lamp* a = result.root->transform().Find("A")->gameObject().GetComponent<Lamp>();
@@ -144,7 +159,7 @@ TEST_F(Templates_, DollarTypeNamesTheComponentSoItsTypeFieldCanBeSet) {
     EXPECT_FLOAT_EQ(b->power, 3);
 }
 
-TEST_F(Templates_, WriteValueRoundTripsARecord) {
+TEST_P(Templates_, WriteValueRoundTripsARecord) {
     Car car;
     car.speed = 3;
     car.names = {{2, "two"}};
@@ -154,10 +169,87 @@ TEST_F(Templates_, WriteValueRoundTripsARecord) {
     j.erase("self");
     Car back;
     ReadContext ctx;
-    EXPECT_TRUE(ReadRecord(DescOf<Car>(), &back, j, ctx));
+    if (GetParam() == Way::Tree) {
+        EXPECT_TRUE(ReadRecord(DescOf<Car>(), &back, j, ctx));
+    } else {
+        std::string error;
+        std::optional<Document> doc = Document::Parse(j.dump(), error);
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(ReadRecord(DescOf<Car>(), &back, doc->root(), ctx));
+    }
     EXPECT_EQ(back.speed, 3);
     EXPECT_EQ(back.names.at(2), "two");
     EXPECT_FALSE(back.nick.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeAndText, Templates_, ::testing::Values(Way::Tree, Way::Text));
+
+std::vector<std::string> ErrorLines(const std::function<void()>& run) {
+    std::vector<std::string> errors;
+    int id = Trace::AddListener([&](const TraceFields& r) {
+        if (r["kind"] == "log" && r["level"] == "error") errors.push_back(r["text"]);
+    });
+    run();
+    Trace::RemoveListener(id);
+    return errors;
+}
+
+class TemplateText : public Templates_ {};
+
+// Messages that show a value show it as the tree prints it, whichever way the template was read.
+TEST_F(TemplateText, ReportsBadValuesInTheWordsOfTheTree) {
+    const std::string text = R"({"name": "Car", "layer": 2.5, "components": [
+        {"type": "Test.Car", "speed": [1, {"b": 2.50, "a": -0.0}], "mood": 1.5, "paint": "nope",
+         "offset": [1, "x", 2], "names": {"x": "y", "2": 3}, "nick": 5, "wheels": [7, "Nope"],
+         "body": {"z": 1e300, "y": 18446744073709551615}, "bogus": null},
+        {"type": "Test.Car", "speed": 1e10, "paint": [1, 2], "offset": "\u00e9\n"},
+        {"$type": "Test.Lamp", "type": "Sad"}, {"type": 3}, {"type": "Nope"}],
+        "children": [7, {"name": "A", "scale": [1, 2]}, {"components": {}}]})";
+    auto tree = ErrorLines([&] { Templates::Instantiate(scene, nlohmann::json::parse(text), "bad.json"); });
+    auto fromText = ErrorLines([&] { Templates::InstantiateText(scene, text, "bad.json"); });
+    EXPECT_GE(tree.size(), 15u);
+    EXPECT_EQ(fromText, tree);
+}
+
+TEST_F(TemplateText, ARepeatedKeyKeepsTheValueNlohmannKeeps) {
+    const std::string text = R"({"name": "First", "components": [{"type": "Test.Car", "speed": 1, "speed": 2}],
+        "name": "Second", "children": [{"name": "Gone"}], "children": [{"name": "Kept"}]})";
+    auto tree = Templates::Instantiate(scene, nlohmann::json::parse(text), "twice.json");
+    auto fromText = Templates::InstantiateText(scene, text, "twice.json");
+    for (const InstantiateResult& r : {tree, fromText}) {
+        ASSERT_NE(r.root, nullptr);
+        EXPECT_EQ(r.root->Name(), "Second");
+        EXPECT_EQ(r.root->GetComponent<Car>()->speed, 2);
+        ASSERT_EQ(r.root->transform().children().size(), 1u);
+        EXPECT_EQ(r.root->transform().children()[0]->gameObject().Name(), "Kept");
+    }
+}
+
+// The game builds from files: a file that is not valid JSON is reported in the line the JSON loader
+// prints, and builds nothing.
+TEST_F(TemplateText, AFileThatIsNotValidJsonIsReportedAsTheLoaderReportsIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pw-templates-" + std::to_string(::getpid()));
+    const fs::path before = Assets::Root();
+    fs::create_directories(dir / "MiniGames");
+    std::ofstream(dir / "MiniGames/Good.json") << CarTemplate().dump();
+    std::ofstream(dir / "MiniGames/Bad.json") << R"({"name": "Car", "components": [}")";
+    Assets::SetRoot(dir);
+    InstantiateResult good, bad;
+    auto fromFile = ErrorLines([&] {
+        good = Templates::Instantiate(scene, "MiniGames/Good");
+        bad = Templates::Instantiate(scene, "MiniGames/Bad");
+    });
+    auto loader = ErrorLines([&] { EXPECT_FALSE(Assets::LoadJson("MiniGames/Bad")); });
+    Assets::SetRoot(before);
+    fs::remove_all(dir);
+    ASSERT_NE(good.root, nullptr);
+    EXPECT_EQ(good.errors, 0);
+    EXPECT_EQ(good.root->GetComponent<Car>()->wheels.size(), 2u);
+    EXPECT_EQ(bad.root, nullptr);
+    ASSERT_EQ(loader.size(), 1u);
+    EXPECT_EQ(loader[0].rfind("MiniGames/Bad.json: not valid JSON ([json.exception.parse_error.101]", 0), 0u);
+    EXPECT_EQ(fromFile, loader);
 }
 
 }  // namespace
