@@ -2,58 +2,72 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
+#include <functional>
 
 namespace pw::engine::json {
 
 using detail::Value;
 using Kind = Node::Kind;
 
+static_assert(sizeof(Value) == 16, "a value is two words");
+
+namespace {
+
+void SetKind(Value& v, Kind k) {
+    v.kind = static_cast<uint32_t>(k) & 0xF;
+}
+
+Kind KindOf(const Value& v) {
+    return static_cast<Kind>(v.kind);
+}
+
+}  // namespace
+
 // Receives nlohmann's parse events. The elements of the containers being read wait on a stack; when a
 // container closes they move, in key order for an object, to the end of the document's values, so
-// that each container's elements are contiguous (inner containers before outer ones).
+// that each container's elements are contiguous (inner containers before outer ones). Each key is
+// kept once and numbered.
 class DocumentBuilder {
 public:
     using json = nlohmann::json;
 
-    explicit DocumentBuilder(Document& doc) : doc_(doc) {}
+    explicit DocumentBuilder(Document& doc) : doc_(doc), keySlots_(64, 0) {}
 
     bool null() { return Push(Kind::Null); }
     bool boolean(bool b) {
         Value& v = Push();
-        v.kind = Kind::Boolean;
+        SetKind(v, Kind::Boolean);
         v.boolean = b;
         return true;
     }
     bool number_integer(json::number_integer_t i) {
         Value& v = Push();
-        v.kind = Kind::Integer;
+        SetKind(v, Kind::Integer);
         v.integer = i;
         return true;
     }
     bool number_unsigned(json::number_unsigned_t u) {
         Value& v = Push();
-        v.kind = Kind::Unsigned;
+        SetKind(v, Kind::Unsigned);
         v.unsignedInteger = u;
         return true;
     }
     bool number_float(json::number_float_t d, const json::string_t&) {
         Value& v = Push();
-        v.kind = Kind::Float;
+        SetKind(v, Kind::Float);
         v.real = d;
         return true;
     }
     bool string(json::string_t& s) {
         Value& v = Push();
-        v.kind = Kind::Text;
+        SetKind(v, Kind::Text);
         v.at = AddChars(s);
         v.size = static_cast<uint32_t>(s.size());
         return true;
     }
     bool binary(json::binary_t&) { return false; }  // text has none
     bool key(json::string_t& k) {
-        key_ = AddChars(k);
-        keySize_ = static_cast<uint32_t>(k.size());
+        key_ = KeyNumber(k);
         return true;
     }
     bool start_object(std::size_t) { return Open(Kind::Object); }
@@ -73,31 +87,51 @@ private:
         size_t first;
     };
 
-    uint32_t AddChars(const std::string& s) {
+    uint32_t AddChars(std::string_view s) {
         const size_t at = doc_.chars_.size();
         doc_.chars_.append(s);
         return static_cast<uint32_t>(at);
     }
+    // The key's number: found in an open-addressed table of the keys so far, or a new one.
+    uint32_t KeyNumber(std::string_view k) {
+        const size_t mask = keySlots_.size() - 1;
+        for (size_t i = std::hash<std::string_view>()(k) & mask;; i = (i + 1) & mask) {
+            uint32_t& slot = keySlots_[i];
+            if (slot == 0) {
+                const auto number = static_cast<uint32_t>(doc_.keys_.size());
+                doc_.keys_.push_back({AddChars(k), static_cast<uint32_t>(k.size())});
+                slot = number + 1;
+                if (doc_.keys_.size() * 2 > keySlots_.size()) Rehash();
+                return number;
+            }
+            if (doc_.KeyText(slot - 1) == k) return slot - 1;
+        }
+    }
+    void Rehash() {
+        std::vector<uint32_t> slots(keySlots_.size() * 2, 0);
+        const size_t mask = slots.size() - 1;
+        for (uint32_t n = 0; n < doc_.keys_.size(); ++n) {
+            size_t i = std::hash<std::string_view>()(doc_.KeyText(n)) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = n + 1;
+        }
+        keySlots_.swap(slots);
+    }
+    bool InObject() const { return !open_.empty() && KindOf(open_.back().container) == Kind::Object; }
     // A new value in the container being read (its key with it) or the root.
     Value& Push() {
         Value& v = open_.empty() ? doc_.root_ : pending_.emplace_back();
-        if (!open_.empty() && open_.back().container.kind == Kind::Object) {
-            v.key = key_;
-            v.keySize = keySize_;
-        }
+        if (InObject()) v.key = key_;
         return v;
     }
     bool Push(Kind k) {
-        Push().kind = k;
+        SetKind(Push(), k);
         return true;
     }
     bool Open(Kind k) {
         Value v;
-        v.kind = k;
-        if (!open_.empty() && open_.back().container.kind == Kind::Object) {
-            v.key = key_;
-            v.keySize = keySize_;
-        }
+        SetKind(v, k);
+        if (InObject()) v.key = key_;
         open_.push_back({v, pending_.size()});
         return true;
     }
@@ -106,7 +140,7 @@ private:
         const size_t first = open_.back().first;
         open_.pop_back();
         v.at = doc_.values_.size();
-        if (v.kind == Kind::Object)
+        if (KindOf(v) == Kind::Object)
             MoveMembers(first);
         else
             doc_.values_.insert(doc_.values_.end(), pending_.begin() + static_cast<ptrdiff_t>(first),
@@ -119,7 +153,7 @@ private:
             pending_.push_back(v);
         return true;
     }
-    std::string_view KeyOf(const Value& v) const { return doc_.Chars(v.key, v.keySize); }
+    std::string_view KeyOf(const Value& v) const { return doc_.KeyText(v.key); }
     // An object's members in key order; of a repeated key only the last one read.
     void MoveMembers(size_t first) {
         const size_t n = pending_.size() - first;
@@ -134,51 +168,33 @@ private:
         order_.resize(n);
         for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(first + i);
         std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-            const int c = KeyOf(pending_[a]).compare(KeyOf(pending_[b]));
-            return c != 0 ? c < 0 : a < b;
+            if (pending_[a].key == pending_[b].key) return a < b;
+            return KeyOf(pending_[a]) < KeyOf(pending_[b]);
         });
         for (size_t i = 0; i < n; ++i)
-            if (i + 1 == n || KeyOf(pending_[order_[i]]) != KeyOf(pending_[order_[i + 1]]))
+            if (i + 1 == n || pending_[order_[i]].key != pending_[order_[i + 1]].key)
                 doc_.values_.push_back(pending_[order_[i]]);
     }
 
     Document& doc_;
     std::vector<Value> pending_;  // elements of the open containers, outermost first
     std::vector<Open_> open_;
-    std::vector<uint32_t> order_;  // scratch for sorting an object's members
-    uint32_t key_ = 0, keySize_ = 0;
+    std::vector<uint32_t> order_;     // scratch for sorting an object's members
+    std::vector<uint32_t> keySlots_;  // key numbers + 1 by hash, 0 where free; at most half full
+    uint32_t key_ = 0;
     std::string error_;
 };
 
-namespace {
-
-// No more values than one per comma and one per container outside texts, and the root.
-size_t MostValues(std::string_view text) {
-    size_t most = 1;
-    bool inText = false, escaped = false;
-    for (char c : text) {
-        if (inText) {
-            inText = escaped || c != '"';
-            escaped = !escaped && c == '\\';
-        } else {
-            inText = c == '"';
-            most += c == ',' || c == '[' || c == '{';
-        }
-    }
-    return most;
-}
-
-}  // namespace
-
 std::optional<Document> Document::Parse(std::string_view text, std::string& error) {
-    if (text.size() > std::numeric_limits<uint32_t>::max()) {
-        error = "a JSON text of 4 GiB or more cannot be read";
+    if (text.size() > kMaxBytes) {
+        error = "a JSON text of 256 MiB or more cannot be read";
         return std::nullopt;
     }
     Document doc;
-    // Room for everything at once: decoded texts and keys never outgrow their source.
+    // Room for everything at once: decoded texts and keys never outgrow their source, and templates
+    // spend 14 bytes of text or more on a value (denser texts grow the block as they go).
     doc.chars_.reserve(text.size());
-    doc.values_.reserve(MostValues(text));
+    doc.values_.reserve(text.size() / 8 + 1);
     DocumentBuilder builder(doc);
     if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder)) {
         error = builder.error();
@@ -191,16 +207,15 @@ Node Node::Find(std::string_view key) const {
     if (!IsObject()) return {};
     const Value* first = Elements();
     const Value* last = first + value_->size;
-    const Value* it = std::lower_bound(first, last, key, [&](const Value& v, std::string_view k) {
-        return doc_->Chars(v.key, v.keySize) < k;
-    });
-    if (it == last || doc_->Chars(it->key, it->keySize) != key) return {};
+    const Value* it = std::lower_bound(
+        first, last, key, [&](const Value& v, std::string_view k) { return doc_->KeyText(v.key) < k; });
+    if (it == last || doc_->KeyText(it->key) != key) return {};
     return {doc_, it};
 }
 
 nlohmann::json Node::ToJson() const {
     if (!value_) return nullptr;
-    switch (value_->kind) {
+    switch (kind()) {
         case Kind::Null:
             return nullptr;
         case Kind::Boolean:

@@ -1,6 +1,6 @@
 // A read-only JSON document, what templates are built from: parsed from text by nlohmann's parser
 // (its SAX interface: the same grammar, numbers and error messages as nlohmann::json::parse) into
-// two contiguous blocks, one of values and one of characters, freed at once; no allocation per value
+// contiguous blocks (values, characters, and each key once), freed at once; no allocation per value
 // or key. It reads as the tree would: an object's members in key order (sorted by byte, as std::map
 // keeps them; a repeated key keeps its last value), numbers as integer, unsigned or float.
 #pragma once
@@ -35,6 +35,7 @@ public:
     Node() = default;
     explicit operator bool() const { return value_ != nullptr; }
 
+    Kind kind() const;  // of a present node
     bool Is(Kind k) const;
     bool IsNull() const { return Is(Kind::Null); }
     bool IsBoolean() const { return Is(Kind::Boolean); }
@@ -69,10 +70,9 @@ private:
 
 namespace detail {
 struct Value {
-    uint32_t key = 0;      // an object member's key: offset in the document's characters
-    uint32_t keySize = 0;  // and length
-    uint32_t size = 0;     // a text's bytes, an array's elements, an object's members
-    Node::Kind kind = Node::Kind::Null;
+    uint32_t key = 0;        // an object member's key: its number among the document's keys
+    uint32_t size : 28 = 0;  // a text's bytes, an array's elements, an object's members
+    uint32_t kind : 4 = 0;   // a Node::Kind
     union {
         bool boolean;
         int64_t integer;
@@ -94,10 +94,17 @@ public:
 private:
     friend class Node;
     friend class DocumentBuilder;
-    std::string_view Chars(uint32_t at, uint32_t size) const { return {chars_.data() + at, size}; }
+    // The most bytes a text may have, and a document's texts and keys together.
+    static constexpr size_t kMaxBytes = (size_t{1} << 28) - 1;
+    struct Key {
+        uint32_t at, size;  // in chars_
+    };
+    std::string_view Chars(uint64_t at, uint32_t size) const { return {chars_.data() + at, size}; }
+    std::string_view KeyText(uint32_t key) const { return Chars(keys_[key].at, keys_[key].size); }
 
     std::vector<detail::Value> values_;  // every container's elements, each container's contiguous
-    std::string chars_;                  // every text and key
+    std::string chars_;                  // every text, and each key once
+    std::vector<Key> keys_;              // the keys, numbered in the order first read
     detail::Value root_;
 };
 
@@ -109,7 +116,7 @@ struct Node::Member {
 class Node::MemberIterator {
 public:
     MemberIterator(const Document* doc, const detail::Value* at) : doc_(doc), at_(at) {}
-    Member operator*() const { return {doc_->Chars(at_->key, at_->keySize), Node(doc_, at_)}; }
+    Member operator*() const { return {doc_->KeyText(at_->key), Node(doc_, at_)}; }
     MemberIterator& operator++() {
         ++at_;
         return *this;
@@ -127,17 +134,20 @@ struct Node::Members {
     MemberIterator end() const { return last; }
 };
 
+inline Node::Kind Node::kind() const {
+    return static_cast<Kind>(value_->kind);
+}
+
 inline bool Node::Is(Kind k) const {
-    return value_ && value_->kind == k;
+    return value_ && kind() == k;
 }
 
 inline bool Node::IsNumber() const {
-    return value_ &&
-           (value_->kind == Kind::Integer || value_->kind == Kind::Unsigned || value_->kind == Kind::Float);
+    return value_ && (kind() == Kind::Integer || kind() == Kind::Unsigned || kind() == Kind::Float);
 }
 
 inline bool Node::IsInteger() const {
-    return value_ && (value_->kind == Kind::Integer || value_->kind == Kind::Unsigned);
+    return value_ && (kind() == Kind::Integer || kind() == Kind::Unsigned);
 }
 
 inline bool Node::Boolean() const {
@@ -146,7 +156,7 @@ inline bool Node::Boolean() const {
 
 template <class T>
 T Node::Number() const {
-    switch (value_->kind) {
+    switch (kind()) {
         case Kind::Integer:
             return static_cast<T>(value_->integer);
         case Kind::Unsigned:
@@ -161,11 +171,11 @@ T Node::Number() const {
 }
 
 inline std::string_view Node::Text() const {
-    return doc_->Chars(static_cast<uint32_t>(value_->at), value_->size);
+    return doc_->Chars(value_->at, value_->size);
 }
 
 inline size_t Node::size() const {
-    return value_ && (value_->kind == Kind::Array || value_->kind == Kind::Object) ? value_->size : 0;
+    return value_ && (kind() == Kind::Array || kind() == Kind::Object) ? value_->size : 0;
 }
 
 inline const detail::Value* Node::Elements() const {

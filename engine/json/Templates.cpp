@@ -1,5 +1,8 @@
 #include "engine/json/Templates.h"
 
+#include <algorithm>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -40,26 +43,49 @@ TypeTag TypeOf(N component) {
     return {};
 }
 
-// A node's "name" when it is a text, otherwise "GameObject".
+// The members of a node that the builder reads, found in one pass over its members.
 template <class N>
-std::string_view NameOf(N node) {
-    if (const N n = node.Find("name"); n.IsText()) return n.Text();
-    return "GameObject";
+struct NodeParts {
+    N name, active, layer, tag, position, rotation, scale, components, children;
+};
+
+template <class N>
+NodeParts<N> PartsOf(N node) {
+    NodeParts<N> p;
+    for (const auto& [key, value] : node.members()) {
+        N* part = key == "name"         ? &p.name
+                  : key == "active"     ? &p.active
+                  : key == "layer"      ? &p.layer
+                  : key == "tag"        ? &p.tag
+                  : key == "position"   ? &p.position
+                  : key == "rotation"   ? &p.rotation
+                  : key == "scale"      ? &p.scale
+                  : key == "components" ? &p.components
+                  : key == "children"   ? &p.children
+                                        : nullptr;
+        if (part) *part = value;
+    }
+    return p;
 }
 
-// `path` + "/" + `name`, or `name` alone below an empty path.
-std::string Joined(const std::string& path, std::string_view name) {
-    std::string out;
-    out.reserve(path.size() + 1 + name.size());
-    if (!path.empty()) out.append(path).push_back('/');
-    out.append(name);
-    return out;
+// A node's "name" when it is a text, otherwise "GameObject".
+template <class N>
+std::string_view NameOf(const NodeParts<N>& node) {
+    return node.name.IsText() ? node.name.Text() : "GameObject";
+}
+
+// Appends "/" + `name` to `path`, or `name` alone to an empty path; returns the length it had.
+size_t Descend(std::string& path, std::string_view name) {
+    const size_t before = path.size();
+    if (!path.empty()) path.push_back('/');
+    path.append(name);
+    return before;
 }
 
 // The transform type a node asks for (a RectTransform among its components), or null.
 template <class N>
-const TypeDesc* TransformType(N node) {
-    if (const N comps = node.Find("components"); comps.IsArray())
+const TypeDesc* TransformType(const NodeParts<N>& node) {
+    if (const N comps = node.components; comps.IsArray())
         for (size_t i = 0; i < comps.size(); ++i)
             if (const TypeTag tag = TypeOf(comps[i]); tag.key)
                 if (const TypeDesc* d = TypeRegistry::Find(tag.name); d && d->isTransform) return d;
@@ -67,11 +93,11 @@ const TypeDesc* TransformType(N node) {
 }
 
 template <class N>
-void ReadPose(Transform& t, N node, ReadContext& ctx) {
+void ReadPose(Transform& t, const NodeParts<N>& node, ReadContext& ctx) {
     Vector3 pos = t.localPosition(), euler{}, scale = t.localScale();
-    if (const N p = node.Find("position")) ReadInto(pos, Readable(p), ctx);
-    if (const N r = node.Find("rotation")) ReadInto(euler, Readable(r), ctx);
-    if (const N s = node.Find("scale")) {
+    if (node.position) ReadInto(pos, Readable(node.position), ctx);
+    if (node.rotation) ReadInto(euler, Readable(node.rotation), ctx);
+    if (const N s = node.scale) {
         if (s.IsNumber()) scale = Vector3::one() * s.template Number<float>();
         else ReadInto(scale, Readable(s), ctx);
     }
@@ -80,46 +106,73 @@ void ReadPose(Transform& t, N node, ReadContext& ctx) {
     t.SetLocalScale(scale);
 }
 
-// What one instantiation builds up: the objects by their path below the template's root ("" is the
-// root, "Car/Body" a grandchild; the first of equal siblings wins, as Transform::Find would).
-struct BuildState {
-    ReadContext ctx;
-    std::unordered_map<std::string, Transform*> byPath;
+// Texts kept as long as one instantiation: the keys of its path map. Blocks never move, so views of
+// them stay valid.
+class PathTexts {
+public:
+    std::string_view Add(std::string_view text) {
+        if (blocks_.empty() || left_ < text.size()) {
+            const size_t size = std::max(kBlock, text.size());
+            blocks_.push_back(std::make_unique<char[]>(size));
+            next_ = blocks_.back().get();
+            left_ = size;
+        }
+        std::copy(text.begin(), text.end(), next_);
+        const std::string_view kept(next_, text.size());
+        next_ += text.size();
+        left_ -= text.size();
+        return kept;
+    }
+
+private:
+    static constexpr size_t kBlock = 16 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    size_t left_ = 0;
 };
 
-// `path` names the node in messages (the root's name first); `below` is its path under the root.
-// A node is in the path map when Transform::Find would reach it: its parent is, and no earlier
-// sibling has its name.
+// What one instantiation builds up: the objects by their path below the template's root ("" is the
+// root, "Car/Body" a grandchild; the first of equal siblings wins, as Transform::Find would), and the
+// node being built: its path in messages (the root's name first) and below the root.
+struct BuildState {
+    ReadContext ctx;
+    PathTexts paths;
+    std::unordered_map<std::string_view, Transform*> byPath;
+    std::string here;
+    std::string below;
+};
+
+// Builds the object node `node` (an object) at `state.here` / `state.below`. A node is in the path map
+// when Transform::Find would reach it: its parent is, and no earlier sibling has its name.
 template <class N>
-GameObject* Build(Scene& scene, N node, Transform* parent, BuildState& state, const std::string& path,
-                  const std::string& below, bool reachable, bool forceInactive) {
+GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, BuildState& state, bool reachable,
+                  bool forceInactive) {
     ReadContext& ctx = state.ctx;
-    if (!node.IsObject()) {
-        ctx.location = path;
-        ctx.Error("an object node must be a JSON object");
-        return nullptr;
-    }
     const std::string name(NameOf(node));
-    const std::string here = Joined(path, name);
-    ctx.location = here;
+    ctx.location = state.here;
     std::unique_ptr<Transform> transform;
     const TypeDesc* tt = TransformType(node);
     if (tt && tt->createComponent) transform.reset(static_cast<Transform*>(tt->createComponent().release()));
     GameObject* go = scene.CreateGameObject(name, parent, std::move(transform));
-    reachable = reachable && state.byPath.emplace(below, &go->transform()).second;
+    if (reachable) {
+        if (state.byPath.find(state.below) == state.byPath.end())
+            state.byPath.emplace(state.paths.Add(state.below), &go->transform());
+        else
+            reachable = false;
+    }
     if (forceInactive)
         go->SetActive(false);
-    else if (const N a = node.Find("active"); a.IsBoolean())
-        go->SetActive(a.Boolean());
-    if (const N l = node.Find("layer"); l.IsInteger()) go->SetLayer(l.template Number<int>());
-    if (const N t = node.Find("tag"); t.IsText()) go->SetTag(std::string(t.Text()));
+    else if (node.active.IsBoolean())
+        go->SetActive(node.active.Boolean());
+    if (node.layer.IsInteger()) go->SetLayer(node.layer.template Number<int>());
+    if (node.tag.IsText()) go->SetTag(std::string(node.tag.Text()));
     ReadPose(go->transform(), node, ctx);
-    if (const N comps = node.Find("components")) {
+    if (const N comps = node.components) {
         if (!comps.IsArray()) ctx.Error("\"components\" must be an array");
         else
             for (size_t i = 0; i < comps.size(); ++i) {
                 const N c = comps[i];
-                ctx.location = here;
+                ctx.location = state.here;
                 const TypeTag tag = TypeOf(c);
                 if (!tag.key) {
                     ctx.Error("a component needs a \"type\" (or \"$type\") text");
@@ -141,17 +194,27 @@ GameObject* Build(Scene& scene, N node, Transform* parent, BuildState& state, co
                 }
                 if (!comp) continue;
                 if (const N e = c.Find("enabled"); e.IsBoolean()) comp->SetEnabled(e.Boolean());
-                ctx.location.assign(here).append(" (").append(tag.name).append(")");
+                ctx.location.assign(state.here).append(" (").append(tag.name).append(")");
                 ReadRecord(*d, comp, Readable(c), ctx, {tag.key, "enabled"});
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
             }
     }
-    if (const N kids = node.Find("children")) {
+    if (const N kids = node.children) {
         if (!kids.IsArray()) ctx.Error("\"children\" must be an array");
         else
             for (size_t i = 0; i < kids.size(); ++i) {
                 const N k = kids[i];
-                Build(scene, k, &go->transform(), state, here, Joined(below, NameOf(k)), reachable, false);
+                if (!k.IsObject()) {
+                    ctx.location = state.here;
+                    ctx.Error("an object node must be a JSON object");
+                    continue;
+                }
+                const NodeParts<N> parts = PartsOf(k);
+                const std::string_view kidName = NameOf(parts);
+                const size_t here = Descend(state.here, kidName), below = Descend(state.below, kidName);
+                Build(scene, parts, &go->transform(), state, reachable, false);
+                state.here.resize(here);
+                state.below.resize(below);
             }
     }
     return go;
@@ -167,9 +230,9 @@ Transform* FindRef(GameObject* root, const BuildState& state, const std::string&
     const size_t slash = p.find('/');
     if (p.compare(0, slash, root->Name()) != 0) return nullptr;
     if (slash == std::string::npos) return &root->transform();
-    const std::string rest = p.substr(slash + 1);
+    const std::string_view rest = std::string_view(p).substr(slash + 1);
     if (auto it = state.byPath.find(rest); it != state.byPath.end()) return it->second;
-    return root->transform().Find(rest);
+    return root->transform().Find(std::string(rest));
 }
 
 void ResolveRefs(GameObject* root, BuildState& state) {
@@ -191,12 +254,16 @@ template <class N>
 InstantiateResult InstantiateNode(Scene& scene, N tmpl, const std::string& file, Transform* parent) {
     BuildState state;
     state.ctx.file = file;
-    const N active = tmpl.Find("active");
-    const bool authoredActive = !active.IsBoolean() || active.Boolean();
+    if (!tmpl.IsObject()) {
+        state.ctx.Error("an object node must be a JSON object");
+        return {nullptr, state.ctx.errors};
+    }
+    const NodeParts<N> parts = PartsOf(tmpl);
+    const bool authoredActive = !parts.active.IsBoolean() || parts.active.Boolean();
+    state.here = NameOf(parts);
     // The root stays inactive until every field and reference is set, then the whole tree wakes up
     // in execution order.
-    GameObject* root = Build(scene, tmpl, parent, state, "", "", true, true);
-    if (!root) return {nullptr, state.ctx.errors};
+    GameObject* root = Build(scene, parts, parent, state, true, true);
     ResolveRefs(root, state);
     root->SetActive(authoredActive);
     return {root, state.ctx.errors};
