@@ -176,8 +176,7 @@ void BoxCollider::SetFromBounds(const Bounds& localBounds) {
     size = localBounds.size();
 }
 
-WorldShape BoxCollider::worldShape() const {
-    const core::Transform& t = transform();
+WorldShape BoxCollider::WorldShapeOn(const core::Transform& t) const {
     WorldShape s;
     math::Quaternion q = t.rotation();
     s.axes[0] = q * Vector3::right();
@@ -192,8 +191,7 @@ void BoxCollider::Reflect(core::Fields<BoxCollider>& f) {
     f.Base<Collider>().Field("size", &BoxCollider::size);
 }
 
-WorldShape SphereCollider::worldShape() const {
-    const core::Transform& t = transform();
+WorldShape SphereCollider::WorldShapeOn(const core::Transform& t) const {
     Vector3 sc = Abs(t.lossyScale());
     WorldShape s;
     s.sphere = true;

@@ -36,8 +36,10 @@ public:
     // Ignores enabled/active state and layers, as a query of one named collider should.
     bool Raycast(const math::Ray& ray, RaycastHit& hit, float maxDistance) const;
     // The world shape now, and its world axis-aligned bounds.
-    virtual WorldShape worldShape() const = 0;
+    WorldShape worldShape() const { return WorldShapeOn(transform()); }
     math::Bounds bounds() const;
+    // The world shape on `own`, this collider's transform (for callers that hold it already).
+    virtual WorldShape WorldShapeOn(const core::Transform& own) const = 0;
     // Enabled and active in the hierarchy.
     bool IsLive() const { return IsActiveAndEnabled(); }
 
@@ -53,7 +55,7 @@ public:
 
     // Centre and size from local-space bounds (a mesh's bounds).
     void SetFromBounds(const math::Bounds& localBounds);
-    WorldShape worldShape() const override;
+    WorldShape WorldShapeOn(const core::Transform& own) const override;
     static void Reflect(core::Fields<BoxCollider>& f);
 };
 
@@ -61,7 +63,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
-    WorldShape worldShape() const override;
+    WorldShape WorldShapeOn(const core::Transform& own) const override;
     static void Reflect(core::Fields<SphereCollider>& f);
 };
 

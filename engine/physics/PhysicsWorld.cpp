@@ -56,9 +56,23 @@ float Area(const Vector3& mn, const Vector3& mx) {
 }
 }  // namespace
 
+// Each entry reads its transform's matrix and its collider's fields, objects that lie anywhere in
+// memory: those of an entry a few ahead are asked for early.
 void PhysicsWorld::SyncTransforms() const {
+    constexpr size_t kAhead = 4;
     bool moved = false;
-    for (size_t i = 0; i < entries_.size(); ++i) moved |= Refresh(i);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (i + kAhead < entries_.size()) {
+            const Entry& next = entries_[i + kAhead];
+            const auto* t = reinterpret_cast<const char*>(next.transform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + 128);
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + 64);
+        }
+        moved |= Refresh(i);
+    }
     if (!treeStale_ && moved) Refit();
     if (treeStale_) Rebuild();
 }
@@ -90,8 +104,7 @@ int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
     nodes_[static_cast<size_t>(index)].max = mx;
     nodes_[static_cast<size_t>(index)].area = Area(mn, mx);
     if (count == 1) {
-        nodes_[static_cast<size_t>(index)].first = first;
-        nodes_[static_cast<size_t>(index)].count = count;
+        nodes_[static_cast<size_t>(index)].link = -1 - static_cast<int32_t>(order_[first]);
         return index;
     }
     Vector3 ext = cmax - cmin;
@@ -101,10 +114,8 @@ int32_t PhysicsWorld::Build(uint32_t first, uint32_t count) const {
     std::nth_element(begin, begin + half, begin + count, [&](uint32_t a, uint32_t b) {
         return entries_[a].min[axis] + entries_[a].max[axis] < entries_[b].min[axis] + entries_[b].max[axis];
     });
-    int32_t left = Build(first, half);
-    int32_t right = Build(first + half, count - half);
-    nodes_[static_cast<size_t>(index)].left = left;
-    nodes_[static_cast<size_t>(index)].right = right;
+    Build(first, half);
+    nodes_[static_cast<size_t>(index)].link = Build(first + half, count - half);
     return index;
 }
 
@@ -115,16 +126,12 @@ void PhysicsWorld::Refit() const {
     float area = 0;
     for (size_t n = nodes_.size(); n-- > 0;) {
         Node& node = nodes_[n];
-        if (node.left < 0) {
-            node.min = entries_[order_[node.first]].min;
-            node.max = entries_[order_[node.first]].max;
-            for (uint32_t k = node.first + 1; k < node.first + node.count; ++k) {
-                node.min = Vector3::Min(node.min, entries_[order_[k]].min);
-                node.max = Vector3::Max(node.max, entries_[order_[k]].max);
-            }
+        if (node.leaf()) {
+            node.min = entries_[node.entry()].min;
+            node.max = entries_[node.entry()].max;
         } else {
-            const Node& l = nodes_[static_cast<size_t>(node.left)];
-            const Node& r = nodes_[static_cast<size_t>(node.right)];
+            const Node& l = nodes_[n + 1];
+            const Node& r = nodes_[static_cast<size_t>(node.link)];
             node.min = Vector3::Min(l.min, r.min);
             node.max = Vector3::Max(l.max, r.max);
         }
@@ -171,7 +178,7 @@ bool PhysicsWorld::Refresh(size_t i) const {
     e.center = e.collider->center;
     e.size = size;
     e.radius = radius;
-    e.shape = e.collider->worldShape();
+    e.shape = e.collider->WorldShapeOn(*e.transform);
     const math::Bounds b = BoundsOf(e.shape);
     e.min = b.min();
     e.max = b.max();
@@ -186,8 +193,8 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask,
                        (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
     // Poses are re-read when a transform moved or a new frame began (collider fields may change
     // without a transform moving; those are seen from the next frame on).
-    if (treeStale_ || (Physics::autoSyncTransforms &&
-                       (syncedEpoch_ != core::Transform::ChangeEpoch() || syncedFrame_ != core::Time::frameCount()))) {
+    if (treeStale_ || (Physics::autoSyncTransforms && (syncedEpoch_ != core::Transform::ChangeEpoch() ||
+                                                       syncedFrame_ != core::Time::frameCount()))) {
         SyncTransforms();
         syncedEpoch_ = core::Transform::ChangeEpoch();
         syncedFrame_ = core::Time::frameCount();
@@ -200,23 +207,22 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask,
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
-        const Node& node = nodes_[static_cast<size_t>(stack[--top])];
+        const int32_t at = stack[--top];
+        const Node& node = nodes_[static_cast<size_t>(at)];
         if (!SlabHit(node.min, node.max, o, inv, maxDistance)) continue;
-        if (node.left >= 0) {
-            stack[top++] = node.right;
-            stack[top++] = node.left;
+        if (!node.leaf()) {
+            stack[top++] = node.link;
+            stack[top++] = at + 1;
             continue;
         }
-        for (uint32_t k = node.first; k < node.first + node.count; ++k) {
-            Entry& e = entries_[order_[k]];
-            Collider* c = e.collider;
-            if (!(mask & (1u << (c->gameObject().layer() & 31)))) continue;
-            if (c->isTrigger && !seeTriggers) continue;
-            float d = 0;
-            Vector3 nrm;
-            if (!RayShape(ray, e.shape, maxDistance, d, nrm)) continue;
-            maxDistance = onHit(c, d, nrm, maxDistance);
-        }
+        Entry& e = entries_[node.entry()];
+        Collider* c = e.collider;
+        if (!(mask & (1u << (c->gameObject().layer() & 31)))) continue;
+        if (c->isTrigger && !seeTriggers) continue;
+        float d = 0;
+        Vector3 nrm;
+        if (!RayShape(ray, e.shape, maxDistance, d, nrm)) continue;
+        maxDistance = onHit(c, d, nrm, maxDistance);
     }
 }
 
@@ -270,24 +276,24 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
 // so far-apart branches are ruled out with one box test.
 void PhysicsWorld::SelfPairs(int32_t self) {
     const Node& n = nodes_[static_cast<size_t>(self)];
-    if (n.left < 0) return;
-    SelfPairs(n.left);
-    SelfPairs(n.right);
-    CrossPairs(n.left, n.right);
+    if (n.leaf()) return;
+    SelfPairs(self + 1);
+    SelfPairs(n.link);
+    CrossPairs(self + 1, n.link);
 }
 
 void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
     const Node& na = nodes_[static_cast<size_t>(a)];
     const Node& nb = nodes_[static_cast<size_t>(b)];
     if (!BoxesOverlap(na.min, na.max, nb.min, nb.max)) return;
-    if (na.left < 0 && nb.left < 0) {
-        TestPair(order_[na.first], order_[nb.first]);
-    } else if (nb.left < 0 || (na.left >= 0 && na.area >= nb.area)) {
-        CrossPairs(na.left, b);
-        CrossPairs(na.right, b);
+    if (na.leaf() && nb.leaf()) {
+        TestPair(na.entry(), nb.entry());
+    } else if (nb.leaf() || (!na.leaf() && na.area >= nb.area)) {
+        CrossPairs(a + 1, b);
+        CrossPairs(na.link, b);
     } else {
-        CrossPairs(a, nb.left);
-        CrossPairs(a, nb.right);
+        CrossPairs(a, b + 1);
+        CrossPairs(a, nb.link);
     }
 }
 

@@ -49,8 +49,8 @@ public:
 
 private:
     // A collider with its world shape as of the transform matrix it was computed from.
-    mutable uint64_t syncedEpoch_ = ~0ull;   // transform change epoch at the last query-time sync
-    mutable int64_t syncedFrame_ = -1;       // frame of that sync
+    mutable uint64_t syncedEpoch_ = ~0ull;  // transform change epoch at the last query-time sync
+    mutable int64_t syncedFrame_ = -1;      // frame of that sync
     struct Entry {
         Collider* collider = nullptr;
         uint64_t id = 0;
@@ -70,11 +70,15 @@ private:
         Collider* second = nullptr;
         bool operator<(const Contact& o) const { return low != o.low ? low < o.low : high < o.high; }
     };
+    // 32 bytes, two to a cache line; nodes are stored depth first, so an inner node's left child is
+    // the node after it.
     struct Node {
-        math::Vector3 min{}, max{};
-        float area = 0;                 // surface area of the bounds
-        int32_t left = -1, right = -1;  // children; a leaf has left < 0
-        uint32_t first = 0, count = 0;  // a leaf's range in order_ (one entry)
+        math::Vector3 min{};
+        float area = 0;  // surface area of the bounds
+        math::Vector3 max{};
+        int32_t link = -1;  // an inner node's right child; a leaf's entry as -1 - entry
+        bool leaf() const { return link < 0; }
+        uint32_t entry() const { return static_cast<uint32_t>(-1 - link); }
     };
     bool Refresh(size_t i) const;  // true when the shape changed
     int32_t Build(uint32_t first, uint32_t count) const;

@@ -47,6 +47,7 @@ public:
 private:
     void Release();  // returns dead slots to the free list when no callback is running
     void CompactActive();
+    void PrefetchAhead(size_t i, size_t n) const;  // of the pass over active_
 
     static constexpr uint32_t kBlockShift = 7;  // 128 records a block
     static constexpr uint32_t kBlockMask = (1u << kBlockShift) - 1;

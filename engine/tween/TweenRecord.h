@@ -87,19 +87,13 @@ struct TweenManager::Item {
 // comes first and fills the first three cache lines (a sequence's timeline the fourth); what only
 // building, callbacks and killing touch follows.
 struct alignas(64) TweenManager::Record {
+    // Line 0: what finding a record, the pass over the top-level ones and a sequence's look at a child
+    // that has nothing left to do read.
     uint64_t serial = 0;  // 0 while the slot is free
     uint64_t bornPass = 0;
     double position = 0;  // seconds since made playing, delay included
-    double delay = 0;
-    double duration = 0;
     std::shared_ptr<bool> targetAlive;
-    int loops = 1;
     float timeScale = 1;
-    int completedLoops = 0;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
-    float overshoot = kDefaultOvershoot;
-    float period = kDefaultPeriod;
     bool alive : 1 = false;
     bool isSequence : 1 = false;
     bool nested : 1 = false;
@@ -115,6 +109,15 @@ struct alignas(64) TweenManager::Record {
     bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
     bool hasCustomEase : 1 = false;  // `customEase` is set
     bool hasOnUpdate : 1 = false;    // `onUpdate` may be set (Call checks the function itself)
+    double delay = 0;
+    int loops = 1;
+    int completedLoops = 0;
+    // Lines 1 and 2: the rest of a move, and the values and setter of a tween.
+    double duration = 0;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
     Value4 start, end;
     Accessor access;
     std::vector<Item> items;
