@@ -5,8 +5,20 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace pw::engine::core {
+
+namespace detail {
+// One generation per slot: a living object holds a slot, and its death moves the slot's generation
+// on, so a Ref taken before tests null without owning any memory of it. Objects are made and
+// destroyed on the main thread only. The table is never freed, so objects that outlive static
+// destruction still find it.
+inline std::vector<uint32_t>& Generations() {
+    static auto* table = new std::vector<uint32_t>();
+    return *table;
+}
+}  // namespace detail
 
 class Object {
 public:
@@ -17,19 +29,27 @@ public:
 
     uint64_t InstanceId() const { return id_; }
     virtual const std::string& Name() const = 0;
-    bool IsAlive() const { return *alive_; }
+    bool IsAlive() const { return detail::Generations()[slot_] == generation_; }
     // Destruction has been asked for; the object goes at the end of the frame.
     bool IsDestroyRequested() const { return destroyRequested_; }
-    const std::shared_ptr<bool>& AliveToken() const { return alive_; }
+    // A flag that turns false when the object dies, for holders that must outlive it (callbacks
+    // bound to an owner). Made on first request.
+    const std::shared_ptr<bool>& AliveToken() const;
+
+    // The slot and generation a Ref checks.
+    uint32_t LivenessSlot() const { return slot_; }
+    uint32_t LivenessGeneration() const { return generation_; }
 
 protected:
-    void MarkDead() { *alive_ = false; }
+    void MarkDead();
 
 private:
     friend class Scene;
     uint64_t id_;
+    uint32_t slot_;
+    uint32_t generation_;
     bool destroyRequested_ = false;
-    std::shared_ptr<bool> alive_;
+    mutable std::shared_ptr<bool> aliveToken_;
 };
 
 template <class T>
@@ -37,25 +57,27 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : ptr_(p), alive_(p ? p->AliveToken() : nullptr) {}
+    Ref(T* p) : ptr_(p), slot_(p ? p->LivenessSlot() : 0), generation_(p ? p->LivenessGeneration() : 0) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : ptr_(o.RawPointer()), alive_(o.Token()) {}
+    Ref(const Ref<U>& o) : ptr_(o.RawPointer()), slot_(o.Slot()), generation_(o.Generation()) {}
 
-    T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && detail::Generations()[slot_] == generation_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void Reset() { ptr_ = nullptr; alive_.reset(); }
+    void Reset() { ptr_ = nullptr; }
 
     // For conversions between Ref types; callers use get().
     T* RawPointer() const { return ptr_; }
-    const std::shared_ptr<bool>& Token() const { return alive_; }
+    uint32_t Slot() const { return slot_; }
+    uint32_t Generation() const { return generation_; }
 
 private:
     T* ptr_ = nullptr;
-    std::shared_ptr<bool> alive_;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
 };
 
 // Casts a Ref down or across a hierarchy; null when the object is gone or of another type.
