@@ -213,33 +213,46 @@ Node Node::Find(std::string_view key) const {
     return {doc_, it};
 }
 
+// Without recursion: a document may nest deeper than the stack would allow.
 nlohmann::json Node::ToJson() const {
-    if (!value_) return nullptr;
-    switch (kind()) {
-        case Kind::Null:
-            return nullptr;
-        case Kind::Boolean:
-            return value_->boolean;
-        case Kind::Integer:
-            return value_->integer;
-        case Kind::Unsigned:
-            return value_->unsignedInteger;
-        case Kind::Float:
-            return value_->real;
-        case Kind::Text:
-            return std::string(Text());
-        case Kind::Array: {
-            nlohmann::json a = nlohmann::json::array();
-            for (size_t i = 0; i < size(); ++i) a.push_back((*this)[i].ToJson());
-            return a;
-        }
-        case Kind::Object: {
-            nlohmann::json o = nlohmann::json::object();
-            for (const Member& m : members()) o[std::string(m.key)] = m.value.ToJson();
-            return o;
+    nlohmann::json out;
+    if (!value_) return out;
+    std::vector<std::pair<Node, nlohmann::json*>> todo{{*this, &out}};
+    while (!todo.empty()) {
+        const auto [n, to] = todo.back();
+        todo.pop_back();
+        switch (n.kind()) {
+            case Kind::Null:
+                break;
+            case Kind::Boolean:
+                *to = n.value_->boolean;
+                break;
+            case Kind::Integer:
+                *to = n.value_->integer;
+                break;
+            case Kind::Unsigned:
+                *to = n.value_->unsignedInteger;
+                break;
+            case Kind::Float:
+                *to = n.value_->real;
+                break;
+            case Kind::Text:
+                *to = std::string(n.Text());
+                break;
+            case Kind::Array: {
+                *to = nlohmann::json::array();
+                auto& elements = to->get_ref<nlohmann::json::array_t&>();
+                elements.resize(n.size());  // never resized again: the pointers below stay valid
+                for (size_t i = 0; i < n.size(); ++i) todo.emplace_back(n[i], &elements[i]);
+                break;
+            }
+            case Kind::Object:
+                *to = nlohmann::json::object();
+                for (const Member& m : n.members()) todo.emplace_back(m.value, &(*to)[std::string(m.key)]);
+                break;
         }
     }
-    return nullptr;
+    return out;
 }
 
 }  // namespace pw::engine::json

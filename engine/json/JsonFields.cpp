@@ -24,6 +24,36 @@ namespace {
 // The readers below are written once over a node view: JsonNode for an nlohmann::json tree, Node for
 // a Document.
 
+// Values nest no deeper than this in messages: printing is recursive, and a deeper value would
+// overflow the stack.
+constexpr size_t kMaxShownDepth = 256;
+
+// How deeply `v` nests (a scalar is 0), counted up to just past `limit`, without recursion.
+template <class N>
+size_t DepthOf(N v, size_t limit) {
+    size_t deepest = 0;
+    std::vector<std::pair<N, size_t>> todo{{v, 0}};
+    while (!todo.empty() && deepest <= limit) {
+        const auto [n, depth] = todo.back();
+        todo.pop_back();
+        if (!n.IsArray() && !n.IsObject()) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (n.IsArray())
+            for (size_t i = 0; i < n.size(); ++i) todo.emplace_back(n[i], depth + 1);
+        else
+            for (const auto& [key, member] : n.members()) todo.emplace_back(member, depth + 1);
+    }
+    return deepest;
+}
+
+// A value as messages show it: its JSON text.
+template <class N>
+std::string Shown(N v) {
+    if (DepthOf(v, kMaxShownDepth) > kMaxShownDepth)
+        return "a value nested more than " + std::to_string(kMaxShownDepth) + " levels deep";
+    return v.Dump();
+}
+
 template <class N>
 bool Number(N v, double& out) {
     if (!v.IsNumber()) return false;
@@ -40,7 +70,7 @@ bool Floats(N v, const char* const* keys, int n, float* out, ReadContext& ctx) {
         }
         for (int i = 0; i < n; ++i) {
             const N e = v[static_cast<size_t>(i)];
-            if (!e.IsNumber()) { ctx.Error("expected a number in " + v.Dump()); return false; }
+            if (!e.IsNumber()) { ctx.Error("expected a number in " + Shown(v)); return false; }
             out[i] = e.template Number<float>();
         }
         return true;
@@ -54,7 +84,7 @@ bool Floats(N v, const char* const* keys, int n, float* out, ReadContext& ctx) {
         }
         return true;
     }
-    ctx.Error("expected an array or object, got " + v.Dump());
+    ctx.Error("expected an array or object, got " + Shown(v));
     return false;
 }
 
@@ -81,7 +111,7 @@ bool Integer(N v, void* target, ReadContext& ctx) {
     double d;
     if (!Number(v, d) || std::floor(d) != d || d < static_cast<double>(std::numeric_limits<I>::min()) ||
         d > static_cast<double>(std::numeric_limits<I>::max())) {
-        ctx.Error("expected a whole number in range, got " + v.Dump());
+        ctx.Error("expected a whole number in range, got " + Shown(v));
         return false;
     }
     *static_cast<I*>(target) = static_cast<I>(v.IsInteger() ? v.template Number<int64_t>() : static_cast<int64_t>(d));
@@ -95,7 +125,7 @@ template <class N>
 bool Record(const TypeDesc& type, void* target, N value, ReadContext& ctx,
             std::initializer_list<std::string_view> skip) {
     if (!value.IsObject()) {
-        ctx.Error("expected an object for " + type.name + ", got " + value.Dump());
+        ctx.Error("expected an object for " + type.name + ", got " + Shown(value));
         return false;
     }
     // The location grows by the field's name and shrinks back: no string is made per field.
@@ -123,7 +153,7 @@ bool Record(const TypeDesc& type, void* target, N value, ReadContext& ctx,
 template <class N>
 int RecordKeepingBadFields(const TypeDesc& type, void* target, N value, ReadContext& ctx) {
     if (!value.IsObject()) {
-        ctx.Error("expected an object for " + type.name + ", got " + value.Dump());
+        ctx.Error("expected an object for " + type.name + ", got " + Shown(value));
         return 1;
     }
     const std::string outer = ctx.location;
@@ -168,7 +198,7 @@ template <class N>
 bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
     switch (type.kind) {
         case Kind::Bool:
-            if (!v.IsBoolean()) { ctx.Error("expected true or false, got " + v.Dump()); return false; }
+            if (!v.IsBoolean()) { ctx.Error("expected true or false, got " + Shown(v)); return false; }
             *static_cast<bool*>(target) = v.Boolean();
             return true;
         case Kind::Int: return Integer<int32_t>(v, target, ctx);
@@ -177,13 +207,13 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
         case Kind::Float:
         case Kind::Double: {
             double d;
-            if (!Number(v, d)) { ctx.Error("expected a number, got " + v.Dump()); return false; }
+            if (!Number(v, d)) { ctx.Error("expected a number, got " + Shown(v)); return false; }
             if (type.kind == Kind::Float) *static_cast<float*>(target) = static_cast<float>(d);
             else *static_cast<double*>(target) = d;
             return true;
         }
         case Kind::String:
-            if (!v.IsText()) { ctx.Error("expected a text, got " + v.Dump()); return false; }
+            if (!v.IsText()) { ctx.Error("expected a text, got " + Shown(v)); return false; }
             static_cast<std::string*>(target)->assign(v.Text());
             return true;
         case Kind::Enum: {
@@ -191,7 +221,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
             if (v.IsText()) {
                 if (auto e = type.EnumValue(std::string(v.Text()), true)) { type.enumSet(target, *e); return true; }
             }
-            ctx.Error("'" + v.Dump() + "' names no value of " + type.name);
+            ctx.Error("'" + Shown(v) + "' names no value of " + type.name);
             return false;
         }
         case Kind::Vector2: return Floats(v, kXYZW, 2, &static_cast<Vector2*>(target)->x, ctx);
@@ -211,7 +241,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
             auto* c = static_cast<Color*>(target);
             if (v.IsText()) {
                 if (HexColor(v.Text(), *c)) return true;
-                ctx.Error("expected a colour like \"#FF8800\", got " + v.Dump());
+                ctx.Error("expected a colour like \"#FF8800\", got " + Shown(v));
                 return false;
             }
             if (v.IsArray() && v.size() == 3) {
@@ -236,7 +266,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
             return ok;
         }
         case Kind::List: {
-            if (!v.IsArray()) { ctx.Error("expected an array, got " + v.Dump()); return false; }
+            if (!v.IsArray()) { ctx.Error("expected an array, got " + Shown(v)); return false; }
             type.listResize(target, v.size());
             bool ok = true;
             const size_t outer = ctx.location.size();
@@ -251,7 +281,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
             return ok;
         }
         case Kind::Map: {
-            if (!v.IsObject()) { ctx.Error("expected an object, got " + v.Dump()); return false; }
+            if (!v.IsObject()) { ctx.Error("expected an object, got " + Shown(v)); return false; }
             type.mapClear(target);
             bool ok = true;
             for (const auto& [name, member] : v.members()) {
@@ -286,7 +316,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
         case Kind::Record: return Record(type, target, v, ctx, {});
         case Kind::ObjectRef:
             if (v.IsNull()) { type.refReset(target); return true; }
-            if (!v.IsText()) { ctx.Error("expected an object path, got " + v.Dump()); return false; }
+            if (!v.IsText()) { ctx.Error("expected an object path, got " + Shown(v)); return false; }
             ctx.refs.push_back({target, &type, std::string(v.Text()), ctx.location});
             return true;
         case Kind::Other: break;

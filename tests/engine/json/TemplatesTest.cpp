@@ -211,6 +211,20 @@ TEST_F(TemplateText, ReportsBadValuesInTheWordsOfTheTree) {
     EXPECT_EQ(fromText, tree);
 }
 
+// Printing a value is recursive: one nested deeper than the stack allows is named, not printed.
+TEST_F(TemplateText, AValueNestedTooDeeplyToPrintIsReportedWithoutPrintingIt) {
+    const int depth = 200000;
+    const std::string text = R"({"name": "Car", "components": [{"type": "Test.Car", "speed": )" +
+                             std::string(depth, '[') + std::string(depth, ']') + "}]}";
+    auto tree = ErrorLines([&] { Templates::Instantiate(scene, nlohmann::json::parse(text), "deep.json"); });
+    auto fromText = ErrorLines([&] { Templates::InstantiateText(scene, text, "deep.json"); });
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0],
+              "deep.json: Car (Test.Car).speed: expected a whole number in range, got a value nested more than 256 "
+              "levels deep");
+    EXPECT_EQ(fromText, tree);
+}
+
 TEST_F(TemplateText, ARepeatedKeyKeepsTheValueNlohmannKeeps) {
     const std::string text = R"({"name": "First", "components": [{"type": "Test.Car", "speed": 1, "speed": 2}],
         "name": "Second", "children": [{"name": "Gone"}], "children": [{"name": "Kept"}]})";
