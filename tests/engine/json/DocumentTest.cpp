@@ -52,8 +52,11 @@ void ExpectSame(Node n, const json& j, const std::string& where) {
         EXPECT_EQ(n.Boolean(), j.get<bool>()) << where;
     }
     if (j.is_number()) {
-        EXPECT_EQ(n.Number<int64_t>(), j.get<int64_t>()) << where;
-        EXPECT_EQ(n.Number<uint64_t>(), j.get<uint64_t>()) << where;
+        // A float converts to a whole number only within range (past it both sides are undefined).
+        if (j.is_number_integer()) {
+            EXPECT_EQ(n.Number<int64_t>(), j.get<int64_t>()) << where;
+            EXPECT_EQ(n.Number<uint64_t>(), j.get<uint64_t>()) << where;
+        }
         EXPECT_EQ(n.Number<float>(), j.get<float>()) << where;
         const double d = n.Number<double>();
         EXPECT_TRUE(d == j.get<double>() && std::signbit(d) == std::signbit(j.get<double>())) << where;
