@@ -56,7 +56,11 @@ void TrailRenderer::CloseHoles() {
 
 void TrailRenderer::PostUpdate() {
     float now = core::Time::time();
-    while (head_ < points_.size() && now - points_[head_].born > time) ++head_;
+    if (head_ < points_.size() && now - headBorn_ > time) {
+        ++head_;
+        while (head_ < points_.size() && now - points_[head_].born > time) ++head_;
+        if (head_ < points_.size()) headBorn_ = points_[head_].born;
+    }
     if (head_ == points_.size()) {
         Clear();
     } else {
@@ -70,14 +74,23 @@ void TrailRenderer::PostUpdate() {
     if (!emitting) return;
     Vector3 p = transform_->position();
     if (startSegment || head_ == points_.size()) {
-        points_.push_back({p, now, true});
+        if (head_ == points_.size()) headBorn_ = now;
+        Append(p, now, true);
         return;
     }
-    Point& last = points_.back();
-    if (Vector3::Distance(last.position, p) >= minVertexDistance)
-        points_.push_back({p, now, false});
-    else if (points_.size() - head_ >= 2 && !last.segmentStart)
+    if (Vector3::Distance(lastPosition_, p) >= minVertexDistance) {
+        Append(p, now, false);
+    } else if (points_.size() - head_ >= 2 && !lastSegmentStart_) {
+        Point& last = points_.back();
         last.position = p, last.born = now;
+        lastPosition_ = p;
+    }
+}
+
+void TrailRenderer::Append(Vector3 p, float born, bool segmentStart) {
+    points_.push_back({p, born, segmentStart});
+    lastPosition_ = p;
+    lastSegmentStart_ = segmentStart;
 }
 
 void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& verts,

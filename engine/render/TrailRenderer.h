@@ -13,8 +13,7 @@
 namespace pw::engine::render {
 
 class TrailRenderer : public core::Component {
-    // What PostUpdate reads every frame, first, so it shares a cache line with `time`, `emitting`
-    // and `minVertexDistance`.
+    // What PostUpdate reads every frame, first, next to `time`, `emitting` and `minVertexDistance`.
     struct Point {
         math::Vector3 position;
         float born = 0;
@@ -24,8 +23,13 @@ class TrailRenderer : public core::Component {
     // batches), so the points stay in one block that grows only while the trail is longest.
     std::vector<Point> points_;
     core::Transform* transform_ = nullptr;  // this object's, kept from OnEnable
+    // While there are points: the newest one's position and flag and the oldest one's birth, so
+    // a frame reads the points only when one expires.
+    math::Vector3 lastPosition_{};
+    float headBorn_ = 0;
     uint32_t head_ = 0;
     bool wasEmitting_ = true;
+    bool lastSegmentStart_ = false;
 
 public:
     float time = 0.5f;
@@ -55,6 +59,7 @@ public:
     static const std::vector<TrailRenderer*>& All();
 
 private:
+    void Append(math::Vector3 p, float born, bool segmentStart);  // a point at the end
     // Disabling leaves a hole in `live_` (closed before the list is next read, or once holes are
     // half of it), so trails switched on and off every flight cost no walk of all the others.
     static void CloseHoles();

@@ -273,6 +273,38 @@ TEST_F(RenderComponents, TrailSwitchedBackOnAfterAJumpDrawsNoStreak) {
     EXPECT_LT(longestEdge(), 1.0f);
 }
 
+// Moves shorter than minVertexDistance drag the newest point along; standing still lets the older
+// points expire while the newest keeps being renewed, until it alone is left and expires too.
+TEST_F(RenderComponents, TrailDragsItsNewestPointOnACreepAndShrinksToOnePointWhenStill) {
+    auto* go = scene.CreateGameObject("Piece");
+    auto* trail = go->AddComponent<render::TrailRenderer>();
+    trail->time = 0.2f;
+    trail->minVertexDistance = 0.5f;
+    float x = 0;
+    for (int i = 0; i < 5; ++i) {
+        go->transform().SetPosition({x += 1, 0, 0});
+        Step();
+    }
+    const int flown = trail->positionCount();
+    EXPECT_GE(flown, 5);
+    for (int i = 0; i < 5; ++i) {
+        go->transform().SetPosition({x += 0.01f, 0, 0});
+        Step();
+        ASSERT_EQ(trail->positionCount(), flown);
+        EXPECT_FLOAT_EQ(trail->GetPosition(flown - 1).x, x);
+        EXPECT_FLOAT_EQ(trail->GetPosition(flown - 2).x, 4.0f);  // the point at 5 is the one dragged
+    }
+    for (int i = 0; i < 60; ++i) Step();
+    ASSERT_EQ(trail->positionCount(), 1);
+    EXPECT_FLOAT_EQ(trail->GetPosition(0).x, x);
+    for (int i = 0; i < 3; ++i) {
+        go->transform().SetPosition({x += 1, 0, 0});
+        Step();
+    }
+    ASSERT_GE(trail->positionCount(), 3);
+    EXPECT_FLOAT_EQ(trail->GetPosition(trail->positionCount() - 1).x, x);
+}
+
 TEST_F(RenderComponents, TrailKeepsOnlyItsLivePointsOldestFirstOverALongFlight) {
     auto* go = scene.CreateGameObject("Piece");
     auto* trail = go->AddComponent<render::TrailRenderer>();
