@@ -56,23 +56,9 @@ float Area(const Vector3& mn, const Vector3& mx) {
 }
 }  // namespace
 
-// Each entry reads its transform's matrix and its collider's fields, objects that lie anywhere in
-// memory: those of an entry a few ahead are asked for early.
 void PhysicsWorld::SyncTransforms() const {
-    constexpr size_t kAhead = 4;
     bool moved = false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (i + kAhead < entries_.size()) {
-            const Entry& next = entries_[i + kAhead];
-            const auto* t = reinterpret_cast<const char*>(next.transform);
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + 64);
-            __builtin_prefetch(t + 128);
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + 64);
-        }
-        moved |= Refresh(i);
-    }
+    for (size_t i = 0; i < entries_.size(); ++i) moved |= Refresh(i);
     if (!treeStale_ && moved) Refit();
     if (treeStale_) Rebuild();
 }

@@ -196,7 +196,9 @@ void TweenHandle::DoSetAutoKill(bool autoKill) {
 void TweenHandle::DoSetTarget(const core::Object* target) {
     if (Record* r = Live(id_)) {
         r->target = target;
-        r->targetAlive = target ? target->AliveToken() : nullptr;
+        r->hasTarget = target != nullptr;
+        r->targetSlot = target ? target->LivenessSlot() : 0;
+        r->targetGeneration = target ? target->LivenessGeneration() : 0;
     }
 }
 
@@ -458,7 +460,7 @@ static void Nest(TweenId seq, const TweenHandle& tween, double at, const char* c
     Record* c = Adoptable(*s, tween.id(), call);
     if (!c) return;
     double length = c->delay + c->duration * c->loops;
-    c->nested = true;
+    TweenManager::Instance().MarkNested(*c);
     c->paused = false;
     const bool prepended = at < 0;
     if (prepended) {

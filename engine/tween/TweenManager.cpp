@@ -61,6 +61,11 @@ TweenManager::Record& TweenManager::Allocate() {
     return r;
 }
 
+void TweenManager::MarkNested(Record& r) {
+    r.nested = true;
+    ++deadInActive_;
+}
+
 void TweenManager::Kill(Record& r, bool fireKill) {
     if (!r.alive) return;
     DepthGuard guard(*this);
@@ -140,47 +145,12 @@ void TweenManager::Step(core::Phase phase) {
     if (phase == core::Phase::Tweens) Update(core::Time::deltaTime(), core::Time::unscaledDeltaTime());
 }
 
-namespace {
-void Prefetch(const void* p) {
-    __builtin_prefetch(p);
-}
-}  // namespace
-
-// The pass follows the order tweens were made in, which memory does not: records a few steps
-// ahead are asked for early, then their timelines, then the tweens on those timelines.
-void TweenManager::PrefetchAhead(size_t i, size_t n) const {
-    auto peek = [&](size_t k) -> const Record* {
-        return k < n && active_[k].slot < count_ ? &At(active_[k].slot) : nullptr;
-    };
-    if (const Record* r = peek(i + 8)) {
-        Prefetch(r);
-        Prefetch(&r->duration);
-        Prefetch(&r->items);
-    }
-    if (const Record* r = peek(i + 4)) {
-        Prefetch(r->targetAlive.get());
-        if (r->isSequence && !r->items.empty()) Prefetch(r->items.data());
-    }
-    if (const Record* r = peek(i + 2); r && r->isSequence) {
-        const size_t items = std::min<size_t>(r->items.size(), 4);
-        for (size_t k = 0; k < items; ++k) {
-            const Item& it = r->items[k];
-            if (it.IsCallback() || it.ref >= count_) continue;
-            const auto* c = reinterpret_cast<const char*>(&At(it.ref));
-            Prefetch(c);
-            Prefetch(c + 64);
-            Prefetch(c + 128);
-        }
-    }
-}
-
 void TweenManager::Update(double delta, double unscaledDelta) {
     ++pass_;
     {
         DepthGuard guard(*this);
         const size_t n = active_.size();  // tweens made during this pass wait for the next one
         for (size_t i = 0; i < n; ++i) {
-            PrefetchAhead(i, n);
             Record* r = Find(active_[i]);
             if (!r || !r->alive || r->nested || r->bornPass >= pass_) continue;
             if (r->TargetGone()) {

@@ -41,13 +41,13 @@ public:
     Record* Find(TweenId id) const;  // null when its slot was freed or reused
     Record& Allocate();
     void Kill(Record& r, bool fireKill);
+    void MarkNested(Record& r);  // now owned by a sequence: it leaves active_ at the next compaction
     template <class F>
     int ForTarget(const core::Object* target, F&& fn);  // `fn(TweenId)` per live top-level tween
 
 private:
     void Release();  // returns dead slots to the free list when no callback is running
     void CompactActive();
-    void PrefetchAhead(size_t i, size_t n) const;  // of the pass over active_
 
     static constexpr uint32_t kBlockShift = 7;  // 128 records a block
     static constexpr uint32_t kBlockMask = (1u << kBlockShift) - 1;
@@ -58,9 +58,9 @@ private:
     std::vector<uint32_t> free_;   // reusable slots
     std::vector<uint32_t> dying_;  // killed while callbacks ran; freed afterwards
     std::vector<TweenId> active_;  // top-level records in creation order
-    int deadInActive_ = 0;
-    int depth_ = 0;      // nesting of running callbacks / steps
-    uint64_t pass_ = 0;  // steps so far; a record made during pass N first moves in N+1
+    int deadInActive_ = 0;         // entries of active_ that are dead or nested
+    int depth_ = 0;                // nesting of running callbacks / steps
+    uint64_t pass_ = 0;            // steps so far; a record made during pass N first moves in N+1
     static inline uint64_t nextSerial_ = 1;
     static inline TweenManager* cached_ = nullptr;
     static inline core::Engine* cachedEngine_ = nullptr;

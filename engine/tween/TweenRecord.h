@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/tween/TweenManager.h"
 
 namespace pw::engine::tween {
@@ -84,15 +85,16 @@ struct TweenManager::Item {
 };
 
 // Records sit side by side in the pool's blocks, line-aligned. What a step of a playing tween reads
-// comes first and fills the first three cache lines (a sequence's timeline the fourth); what only
+// comes first and fills the first three cache lines (a sequence reads its timeline there); what only
 // building, callbacks and killing touch follows.
 struct alignas(64) TweenManager::Record {
     // Line 0: what finding a record, the pass over the top-level ones and a sequence's look at a child
     // that has nothing left to do read.
     uint64_t serial = 0;  // 0 while the slot is free
     uint64_t bornPass = 0;
-    double position = 0;  // seconds since made playing, delay included
-    std::shared_ptr<bool> targetAlive;
+    double position = 0;      // seconds since made playing, delay included
+    uint32_t targetSlot = 0;  // the target's liveness slot and generation (SetTarget)
+    uint32_t targetGeneration = 0;
     float timeScale = 1;
     bool alive : 1 = false;
     bool isSequence : 1 = false;
@@ -109,10 +111,11 @@ struct alignas(64) TweenManager::Record {
     bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
     bool hasCustomEase : 1 = false;  // `customEase` is set
     bool hasOnUpdate : 1 = false;    // `onUpdate` may be set (Call checks the function itself)
+    bool hasTarget : 1 = false;
     double delay = 0;
     int loops = 1;
     int completedLoops = 0;
-    // Lines 1 and 2: the rest of a move, and the values and setter of a tween.
+    // Lines 1 and 2: the rest of a move, the values and setter of a tween, a sequence's timeline.
     double duration = 0;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
@@ -131,7 +134,9 @@ struct alignas(64) TweenManager::Record {
     std::function<float(float)> customEase;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
-    bool TargetGone() const { return targetAlive && !*targetAlive; }
+    bool TargetGone() const {
+        return hasTarget && core::detail::Generations()[targetSlot] != targetGeneration;
+    }
     bool Infinite() const { return loops < 0; }
     double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
 };
