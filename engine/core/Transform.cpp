@@ -17,7 +17,7 @@ void Transform::MarkDirty() {
         for (Transform* c : children_)
             if (c) c->MarkDirty();
     }
-    OnTransformChanged();
+    if (notifiesChanges_) OnTransformChanged();
 }
 
 void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }

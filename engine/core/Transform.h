@@ -19,6 +19,8 @@ enum class Space { World, Self };
 
 class Transform : public Component {
 public:
+    Transform() = default;
+
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -84,6 +86,8 @@ public:
     static uint64_t ChangeEpoch() { return changeEpoch_; }
 
 protected:
+    // For kinds of transform that override OnTransformChanged; plain ones are spared the call.
+    explicit Transform(bool notifiesChanges) : notifiesChanges_(notifiesChanges) {}
     // Called after the local pose changed (RectTransform keeps its layout in step).
     virtual void OnTransformChanged() {}
     void MarkDirty();
@@ -103,6 +107,7 @@ private:
     mutable int childHoles_ = 0;    // empty slots in children_
     mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
     mutable bool dirty_ = true;
+    const bool notifiesChanges_ = false;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();

@@ -19,7 +19,7 @@ namespace {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
 
-RectTransform::RectTransform() {
+RectTransform::RectTransform() : core::Transform(true) {
     allIndex_ = all_.size();
     all_.push_back(this);
     ++hierarchyEpoch_;
