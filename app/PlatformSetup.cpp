@@ -53,7 +53,7 @@ void ReportFrameRate(std::vector<double> frameMs, int width, int height) {
     for (double ms : frameMs) total += ms;
     std::sort(frameMs.begin(), frameMs.end());
     char line[160];
-    std::snprintf(line, sizeof line, "Window frames at %dx%d: %.1f fps over %zu frames, median frame %.1f ms",
+    std::snprintf(line, sizeof line, "Window frames at %dx%d, %.1f fps over %zu frames, median frame %.1f ms",
                   width, height, 1000.0 * static_cast<double>(frameMs.size()) / total, frameMs.size(),
                   frameMs[frameMs.size() / 2]);
     Log::Info(line);
