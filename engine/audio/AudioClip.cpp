@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,27 @@ int16_t ClampSample(double v) {
     if (v > 32767) return 32767;
     if (v < -32768) return -32768;
     return static_cast<int16_t>(v);
+}
+
+// One sample of any other supported encoding, as a 16-bit value.
+int16_t SampleAt(const std::string& b, size_t at, int bits, bool flt) {
+    double v = 0;
+    if (flt) {
+        float f;
+        uint32_t u = U32(b, at);
+        std::memcpy(&f, &u, 4);
+        v = static_cast<double>(f) * 32767.0;
+    } else if (bits == 8) {
+        v = (static_cast<uint8_t>(b[at]) - 128) * 256.0;
+    } else if (bits == 24) {
+        uint32_t u = static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16 |
+                     static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 24;
+        v = static_cast<int32_t>(u) / 65536.0;
+    } else {
+        v = static_cast<int32_t>(U32(b, at)) / 65536.0;
+    }
+    return ClampSample(v);
 }
 
 std::shared_ptr<AudioClip> LoadImpl(const std::string& assetPath, bool quiet) {
@@ -126,27 +148,14 @@ bool AudioClip::DecodeWav(const std::string& b, AudioClip& out, std::string& err
             size_t count = static_cast<size_t>(size) / bytesPer;
             count -= count % static_cast<size_t>(channels);
             out.samples.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                size_t at = body + i * bytesPer;
-                double v = 0;
-                if (flt) {
-                    float f;
-                    uint32_t u = U32(b, at);
-                    std::memcpy(&f, &u, 4);
-                    v = static_cast<double>(f) * 32767.0;
-                } else if (bits == 8) {
-                    v = (static_cast<uint8_t>(b[at]) - 128) * 256.0;
-                } else if (bits == 16) {
-                    v = static_cast<int16_t>(U16(b, at));
-                } else if (bits == 24) {
-                    uint32_t u = static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8 |
-                                 static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16 |
-                                 static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 24;
-                    v = static_cast<int32_t>(u) / 65536.0;
-                } else {
-                    v = static_cast<int32_t>(U32(b, at)) / 65536.0;
-                }
-                out.samples[i] = ClampSample(v);
+            if (pcm && bits == 16 && std::endian::native == std::endian::little) {  // already the clip's form
+                std::memcpy(out.samples.data(), b.data() + body, count * 2);
+            } else if (pcm && bits == 16) {
+                for (size_t i = 0; i < count; ++i)
+                    out.samples[i] = static_cast<int16_t>(U16(b, body + 2 * i));
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    out.samples[i] = SampleAt(b, body + i * bytesPer, bits, flt);
             }
             out.channels = channels;
             out.sampleRate = static_cast<int>(rate);

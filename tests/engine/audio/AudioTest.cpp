@@ -76,7 +76,11 @@ TEST(AudioClipDecode, WavFormats) {
         std::vector<int16_t> samples;
     };
     const Case cases[] = {
-        {"16-bit mono", Wav(1, 16, 1, 22050, Bytes<int16_t>({0, 1000, -1000})), true, 1, {0, 1000, -1000}},
+        {"16-bit mono",
+         Wav(1, 16, 1, 22050, Bytes<int16_t>({0, 1000, -1000, 32767, -32768})),
+         true,
+         1,
+         {0, 1000, -1000, 32767, -32768}},
         {"8-bit stereo",
          Wav(2, 8, 1, 8000, Bytes<uint8_t>({128, 255, 0, 128})),
          true,
