@@ -62,10 +62,8 @@ std::string Http::ShownUrl(const std::string& url) {
     return out;
 }
 
+// The worker sets up curl (TLS included), off the thread that is starting the game.
 Http::Http() {
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
     worker_ = std::thread([this] { Worker(); });
 }
 
@@ -73,10 +71,9 @@ Http::~Http() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpRequestId Http::Get(const std::string& url, HttpCallback done, const core::Object* owner) {
@@ -95,7 +92,7 @@ HttpRequestId Http::Get(const std::string& url, HttpCallback done, const core::O
     job->url = url;
     queued_.push_back(std::move(job));
     ++running_;
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));  // else the worker has yet to look
     return id;
 }
 
@@ -103,7 +100,9 @@ void Http::Cancel(HttpRequestId id) {
     std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
 }
 
-int Http::Pending() const { return static_cast<int>(waiting_.size()); }
+int Http::Pending() const {
+    return static_cast<int>(waiting_.size());
+}
 
 void Http::WaitForRunning() {
     std::unique_lock lock(mutex_);
@@ -123,7 +122,8 @@ void Http::Drain() {
         done.swap(finished_);
     }
     for (Done& d : done) {
-        auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == d.id; });
+        auto it =
+            std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == d.id; });
         if (it == waiting_.end()) continue;  // cancelled
         Waiting w = std::move(*it);
         waiting_.erase(it);
@@ -141,7 +141,13 @@ void Http::Drain() {
 }
 
 void Http::Worker() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
     std::map<CURL*, std::unique_ptr<Job>> active;
     for (;;) {
         std::vector<std::unique_ptr<Job>> adds;
@@ -164,6 +170,7 @@ void Http::Worker() {
             curl_easy_setopt(e, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);  // quitting never waits for a name lookup
             curl_easy_setopt(e, CURLOPT_USERAGENT, "Piecewise/1.0");
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
@@ -205,9 +212,13 @@ void Http::Worker() {
         curl_multi_remove_handle(multi, e);
         curl_easy_cleanup(e);
     }
-    std::lock_guard lock(mutex_);
-    running_ = 0;
-    idle_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        multi_ = nullptr;
+        running_ = 0;
+        idle_.notify_all();
+    }
+    curl_multi_cleanup(multi);
 }
 
 }  // namespace pw::engine::net

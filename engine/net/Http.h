@@ -76,7 +76,7 @@ private:
     void Worker();
     void Drain();
 
-    void* multi_ = nullptr;  // CURLM*, used only by the worker (and woken from the main thread)
+    void* multi_ = nullptr;  // CURLM*, the worker's; set and woken under mutex_, null until it is made
     std::thread worker_;
     mutable std::mutex mutex_;
     std::condition_variable idle_;
