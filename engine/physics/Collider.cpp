@@ -176,14 +176,26 @@ void BoxCollider::SetFromBounds(const Bounds& localBounds) {
     size = localBounds.size();
 }
 
+Vector3 BoxHalfExtents(const Vector3& size, const Vector3& lossyScale) {
+    return Abs(Vector3::Scale(size, lossyScale)) * 0.5f;
+}
+
+void SetBoxAxes(WorldShape& box, const math::Quaternion& q) {
+    box.axes[0] = q * Vector3::right();
+    box.axes[1] = q * Vector3::up();
+    box.axes[2] = q * Vector3::forward();
+}
+
+float SphereRadius(float radius, const Vector3& lossyScale) {
+    Vector3 sc = Abs(lossyScale);
+    return std::fabs(radius) * std::max({sc.x, sc.y, sc.z});
+}
+
 WorldShape BoxCollider::WorldShapeOn(const core::Transform& t) const {
     WorldShape s;
-    math::Quaternion q = t.rotation();
-    s.axes[0] = q * Vector3::right();
-    s.axes[1] = q * Vector3::up();
-    s.axes[2] = q * Vector3::forward();
+    SetBoxAxes(s, t.rotation());
     s.center = t.TransformPoint(center);
-    s.halfExtents = Abs(Vector3::Scale(size, t.lossyScale())) * 0.5f;
+    s.halfExtents = BoxHalfExtents(size, t.lossyScale());
     return s;
 }
 
@@ -192,11 +204,10 @@ void BoxCollider::Reflect(core::Fields<BoxCollider>& f) {
 }
 
 WorldShape SphereCollider::WorldShapeOn(const core::Transform& t) const {
-    Vector3 sc = Abs(t.lossyScale());
     WorldShape s;
     s.sphere = true;
     s.center = t.TransformPoint(center);
-    s.radius = std::fabs(radius) * std::max({sc.x, sc.y, sc.z});
+    s.radius = SphereRadius(radius, t.lossyScale());
     return s;
 }
 

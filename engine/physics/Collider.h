@@ -17,14 +17,19 @@
 namespace pw::engine::physics {
 
 // A collider's shape in world space: an oriented box (axes of unit length, half extents along
-// them) or a sphere.
+// them) or a sphere. What a change of pose rewrites comes first, the box's axes last.
 struct WorldShape {
-    bool sphere = false;
     math::Vector3 center{};
-    math::Vector3 axes[3]{math::Vector3::right(), math::Vector3::up(), math::Vector3::forward()};
     math::Vector3 halfExtents{};  // box
     float radius = 0;             // sphere
+    bool sphere = false;
+    math::Vector3 axes[3]{math::Vector3::right(), math::Vector3::up(), math::Vector3::forward()};
 };
+
+// The parts of a world shape from the transform's world values, as WorldShapeOn builds them.
+math::Vector3 BoxHalfExtents(const math::Vector3& size, const math::Vector3& lossyScale);
+void SetBoxAxes(WorldShape& box, const math::Quaternion& rotation);
+float SphereRadius(float radius, const math::Vector3& lossyScale);
 
 class Collider : public core::Component {
 public:

@@ -22,14 +22,13 @@ void PhysicsWorld::Add(Collider* c) {
     if (index_.count(c)) return;
     Entry e;
     e.collider = c;
-    e.id = c->InstanceId();
-    e.sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
-    if (!e.sphere && !dynamic_cast<BoxCollider*>(c)) return;  // a shape this world does not know
+    e.transform = &c->transform();
+    e.shape.sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
+    if (!e.shape.sphere && !dynamic_cast<BoxCollider*>(c)) return;  // a shape this world does not know
     index_[c] = entries_.size();
     colliders_.push_back(c);
     entries_.push_back(e);
-    entries_.back().transform = &c->transform();
-    Refresh(entries_.size() - 1);
+    Refresh(entries_.size() - 1, true);
     treeStale_ = true;
 }
 
@@ -139,36 +138,39 @@ bool PhysicsWorld::SlabHit(const Vector3& mn, const Vector3& mx, const Vector3& 
 }
 
 namespace {
-bool SameMatrix(const math::Matrix4x4& a, const math::Matrix4x4& b) {
-    uint32_t ua[16], ub[16], diff = 0;
-    std::memcpy(ua, a.m.data(), sizeof ua);
-    std::memcpy(ub, b.m.data(), sizeof ub);
-    for (int k = 0; k < 16; ++k) diff |= ua[k] ^ ub[k];
-    return diff == 0;
+// Bitwise, so a change of sign of a zero counts and an unchanged NaN does not.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
-bool PhysicsWorld::Refresh(size_t i) const {
+// The shape is built from the transform's world values the way WorldShapeOn builds it, so it is
+// the collider's current world shape; nothing is kept to tell a move but the shape itself.
+bool PhysicsWorld::Refresh(size_t i, bool fresh) const {
     Entry& e = entries_[i];
-    const math::Matrix4x4& m = e.transform->LocalToWorld();
-    Vector3 size;
-    float radius = 0;
-    if (e.sphere)
-        radius = static_cast<const SphereCollider*>(e.collider)->radius;
-    else
-        size = static_cast<const BoxCollider*>(e.collider)->size;
-    if (e.valid && SameMatrix(m, e.matrix) && e.center == e.collider->center && e.size == size &&
-        e.radius == radius)
-        return false;
-    e.matrix = m;
-    e.center = e.collider->center;
-    e.size = size;
-    e.radius = radius;
-    e.shape = e.collider->WorldShapeOn(*e.transform);
-    const math::Bounds b = BoundsOf(e.shape);
+    const core::Transform& t = *e.transform;
+    const Collider& c = *e.collider;
+    WorldShape& s = e.shape;
+    e.trigger = c.isTrigger;
+    const Vector3 center = t.TransformPoint(c.center);
+    if (s.sphere) {
+        const float radius = SphereRadius(static_cast<const SphereCollider&>(c).radius, t.lossyScale());
+        if (!fresh && Same(center, s.center) && Same(radius, s.radius)) return false;
+        s.radius = radius;
+    } else {
+        const math::Quaternion rotation = t.rotation();
+        const Vector3 half = BoxHalfExtents(static_cast<const BoxCollider&>(c).size, t.lossyScale());
+        if (!fresh && Same(center, s.center) && Same(rotation, e.rotation) && Same(half, s.halfExtents))
+            return false;
+        s.halfExtents = half;
+        if (fresh || !Same(rotation, e.rotation)) SetBoxAxes(s, rotation);
+        e.rotation = rotation;
+    }
+    s.center = center;
+    const math::Bounds b = BoundsOf(s);
     e.min = b.min();
     e.max = b.max();
-    e.valid = true;
     return true;
 }
 
@@ -246,16 +248,18 @@ bool BoxesOverlap(const Vector3& amin, const Vector3& amax, const Vector3& bmin,
 }  // namespace
 
 // Leaves hold one entry each and their bounds are that entry's, so only pairs whose world bounds
-// overlap reach the exact test.
+// overlap reach the exact test. No component is read before a pair is found: the world holds live
+// colliders only (they join when enabled and leave when disabled), the trigger flags are the
+// sync's, and two colliders are on one object exactly when they share its transform.
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
-    if (!a.collider->isTrigger && !b.collider->isTrigger) return;
-    if (!a.collider->IsActiveAndEnabled() || !b.collider->IsActiveAndEnabled()) return;
-    if (&a.collider->gameObject() == &b.collider->gameObject()) return;
+    if (!a.trigger && !b.trigger) return;
+    if (a.transform == b.transform) return;
     if (!ShapesOverlap(a.shape, b.shape)) return;
-    contacts_.push_back(a.id < b.id ? Contact{a.id, b.id, a.collider, b.collider}
-                                    : Contact{b.id, a.id, b.collider, a.collider});
+    const uint64_t ia = a.collider->InstanceId(), ib = b.collider->InstanceId();
+    contacts_.push_back(ia < ib ? Contact{ia, ib, a.collider, b.collider}
+                                : Contact{ib, ia, b.collider, a.collider});
 }
 
 // The pairs within the subtree `self`, then between subtrees `a` and `b` (the larger one is split),

@@ -8,13 +8,13 @@
 // step to step.
 // Physics is the static front door for game code: it asks the current engine's world.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -48,21 +48,22 @@ public:
     void Remove(Collider* c);
 
 private:
-    // A collider with its world shape as of the transform matrix it was computed from.
     mutable uint64_t syncedEpoch_ = ~0ull;  // transform change epoch at the last query-time sync
     mutable int64_t syncedFrame_ = -1;      // frame of that sync
-    struct Entry {
+    // A collider with its world shape, two cache lines. The sync reads only the first: it builds
+    // the shape's centre, half extents or radius and the box's rotation from the transform and the
+    // collider, and the shape counts as moved when one of them differs from what is kept here.
+    // The box's axes (from that rotation) and the bounds, in the second line, are written on a move.
+    struct alignas(64) Entry {
+        core::Transform* transform = nullptr;  // the collider's own (one per game object)
         Collider* collider = nullptr;
-        uint64_t id = 0;
-        math::Matrix4x4 matrix;
-        math::Vector3 center{}, size{};
-        float radius = 0;
-        bool sphere = false;
-        bool valid = false;
+        math::Quaternion rotation{};  // box: the world rotation its axes come from
         WorldShape shape;
+        bool trigger = false;        // the collider's isTrigger as of the last sync
         math::Vector3 min{}, max{};  // world bounds
-        core::Transform* transform = nullptr;
     };
+    static_assert(sizeof(Entry) == 128 && offsetof(Entry, shape) + offsetof(WorldShape, axes) == 64,
+                  "the sync reads the first cache line of an entry; the axes and bounds fill the second");
     // Two overlapping colliders, the one with the lower instance id first.
     struct Contact {
         uint64_t low = 0, high = 0;
@@ -80,7 +81,7 @@ private:
         bool leaf() const { return link < 0; }
         uint32_t entry() const { return static_cast<uint32_t>(-1 - link); }
     };
-    bool Refresh(size_t i) const;  // true when the shape changed
+    bool Refresh(size_t i, bool fresh = false) const;  // true when the shape changed (or is fresh)
     int32_t Build(uint32_t first, uint32_t count) const;
     void Rebuild() const;
     void Refit() const;

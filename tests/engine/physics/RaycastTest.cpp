@@ -1,6 +1,9 @@
 // Ray casts against boxes and spheres: faces, misses, masks, nearest hits, inactive objects,
-// hierarchy transforms; layer names and masks; the camera's ray through a screen point.
+// hierarchy transforms, kept shapes following every change; layer names and masks; the camera's
+// ray through a screen point.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
@@ -141,6 +144,52 @@ TEST_F(RaycastTest, HitThroughRotatedAndScaledParentAndAfterMoves) {
     parent->transform().SetLocalPosition({-10, 0, 0});
     EXPECT_FALSE(Physics::Raycast(Ray(c + Vector3(0, 10, 0), Vector3::down()), hit));
     EXPECT_TRUE(Physics::Raycast(Ray(box->transform().position() + Vector3(0, 10, 0), Vector3::down()), hit));
+}
+
+// The world keeps each shape between changes; after every kind of change (its own pose, a
+// parent's, the collider's fields, a turn and the turn undone) the next frame's hits are exactly
+// those of the collider's own current shape.
+TEST_F(RaycastTest, KeptShapesFollowEveryChange) {
+    auto* parent = scene.CreateGameObject("Parent");
+    parent->transform().SetLocalPosition({0, 0, 10});
+    auto* box = Box("Box", {0.5f, 0, 0}, {1, 1, 1}, &parent->transform());
+    auto* ball = Sphere("Ball", {0, 0, 10}, 0.5f);
+    ball->transform().SetParent(&parent->transform(), true);
+    ball->center = {-1.5f, 0, 0};
+    auto expectSameHits = [&](const char* label) {
+        SCOPED_TRACE(label);
+        int hits = 0;
+        for (int i = 0; i < 49; ++i) {
+            Ray ray({0, 0, 0}, Vector3(float(i % 7 - 3) * 0.05f, float(i / 7 - 3) * 0.05f, 1).Normalized());
+            RaycastHit world, own, ownBall;
+            bool hitBox = box->Raycast(ray, own, 100), hitBall = ball->Raycast(ray, ownBall, 100);
+            if (hitBall && (!hitBox || ownBall.distance < own.distance)) own = ownBall;
+            ASSERT_EQ(Physics::Raycast(ray, world, 100), hitBox || hitBall) << "ray " << i;
+            if (!hitBox && !hitBall) continue;
+            ++hits;
+            EXPECT_EQ(world.collider, own.collider) << "ray " << i;
+            EXPECT_EQ(world.distance, own.distance) << "ray " << i;
+            EXPECT_EQ(world.normal, own.normal) << "ray " << i;
+        }
+        EXPECT_GT(hits, 5);
+    };
+    Step();
+    expectSameHits("at the start");
+    auto after = [&](const char* label, const std::function<void()>& change) {
+        change();
+        Step();
+        expectSameHits(label);
+    };
+    after("parent moves", [&] { parent->transform().SetLocalPosition({0.3f, 0.2f, 9}); });
+    after("parent scales", [&] { parent->transform().SetLocalScale({1.5f, 0.75f, 1}); });
+    after("parent turns", [&] { parent->transform().SetLocalRotation(Quaternion::Euler(10, 35, 0)); });
+    after("box turns alone", [&] { box->transform().SetLocalRotation(Quaternion::Euler(0, 0, 40)); });
+    after("box turns back", [&] { box->transform().SetLocalRotation(Quaternion::identity()); });
+    after("box centre", [&] { box->center = {0.25f, -0.2f, 0}; });
+    after("box size", [&] { box->size = {2, 0.5f, 1.5f}; });
+    after("box size mirrored", [&] { box->size = {-2, 0.5f, -1.5f}; });
+    after("ball radius", [&] { ball->radius = 0.9f; });
+    after("ball scaled", [&] { ball->transform().SetLocalScale({1, 2, 1}); });
 }
 
 TEST_F(RaycastTest, BoxSizedFromMeshBounds) {

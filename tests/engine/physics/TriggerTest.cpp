@@ -1,6 +1,6 @@
 // Trigger contacts: raised once per newly overlapping pair, again after separating, never for
-// disabled colliders or two solid ones; exact shapes (spheres, oriented boxes); moves by parenting;
-// a wandering crowd against a test of every pair.
+// disabled colliders or two solid ones; fields read at each step; exact shapes (spheres, oriented
+// boxes); moves by parenting; a wandering crowd against a test of every pair.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +85,24 @@ TEST_F(TriggerTest, NoneForDisabledCollidersOrTwoSolids) {
     other->gameObject().SetActive(true);
     Step();
     EXPECT_EQ(Count(piece, "Other"), 2);
+}
+
+// The collider's fields are read at each step: a solid made a trigger, or a trigger grown to
+// reach, raises the contact at the next step without anything moving.
+TEST_F(TriggerTest, FieldChangesCountAtTheNextStep) {
+    auto* a = Make("A", {0, 0, 0}, false);
+    auto* b = Make("B", {0.5f, 0, 0}, false);
+    auto* far = Make<SphereCollider>("Far", {3, 0, 0}, true);
+    Step(2);
+    EXPECT_EQ(Count(a, "B"), 0);
+    b->isTrigger = true;
+    Step();
+    EXPECT_EQ(Count(a, "B"), 1);
+    EXPECT_EQ(Count(b, "Far"), 0);
+    far->radius = 2.1f;
+    Step();
+    EXPECT_EQ(Count(b, "Far"), 1);
+    EXPECT_EQ(Count(a, "Far"), 0);  // 3 - 2.1 = 0.9 from A's centre, A reaches 0.5
 }
 
 TEST_F(TriggerTest, SpheresAndOrientedBoxesAreExact) {
