@@ -262,35 +262,45 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
                                 : Contact{ib, ia, b.collider, a.collider});
 }
 
-// The pairs within the subtree `self`, then between subtrees `a` and `b` (the larger one is split),
+// Two leaves meet at one inner node only, the lowest above both, with one below each of its
+// children: so the pairs are those between the two children of every inner node. The larger of
+// two overlapping nodes is split, and only children that overlap the other node are visited,
 // so far-apart branches are ruled out with one box test.
-void PhysicsWorld::SelfPairs(int32_t self) {
-    const Node& n = nodes_[static_cast<size_t>(self)];
-    if (n.leaf()) return;
-    SelfPairs(self + 1);
-    SelfPairs(n.link);
-    CrossPairs(self + 1, n.link);
+void PhysicsWorld::FindPairs() {
+    for (size_t n = 0; n < nodes_.size(); ++n)
+        if (!nodes_[n].leaf()) CrossPairs(static_cast<int32_t>(n) + 1, nodes_[n].link);
 }
 
 void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
-    const Node& na = nodes_[static_cast<size_t>(a)];
-    const Node& nb = nodes_[static_cast<size_t>(b)];
-    if (!BoxesOverlap(na.min, na.max, nb.min, nb.max)) return;
-    if (na.leaf() && nb.leaf()) {
-        TestPair(na.entry(), nb.entry());
-    } else if (nb.leaf() || (!na.leaf() && na.area >= nb.area)) {
-        CrossPairs(a + 1, b);
-        CrossPairs(na.link, b);
-    } else {
-        CrossPairs(a, b + 1);
-        CrossPairs(a, nb.link);
+    auto overlap = [this](int32_t x, int32_t y) {
+        const Node& nx = nodes_[static_cast<size_t>(x)];
+        const Node& ny = nodes_[static_cast<size_t>(y)];
+        return BoxesOverlap(nx.min, nx.max, ny.min, ny.max);
+    };
+    if (!overlap(a, b)) return;
+    pairStack_.clear();
+    pairStack_.emplace_back(a, b);
+    while (!pairStack_.empty()) {
+        auto [x, y] = pairStack_.back();
+        pairStack_.pop_back();
+        const Node& nx = nodes_[static_cast<size_t>(x)];
+        const Node& ny = nodes_[static_cast<size_t>(y)];
+        if (nx.leaf() && ny.leaf()) {
+            TestPair(nx.entry(), ny.entry());
+        } else if (ny.leaf() || (!nx.leaf() && nx.area >= ny.area)) {
+            if (overlap(x + 1, y)) pairStack_.emplace_back(x + 1, y);
+            if (overlap(nx.link, y)) pairStack_.emplace_back(nx.link, y);
+        } else {
+            if (overlap(x, y + 1)) pairStack_.emplace_back(x, y + 1);
+            if (overlap(x, ny.link)) pairStack_.emplace_back(x, ny.link);
+        }
     }
 }
 
 void PhysicsWorld::StepContacts() {
     SyncTransforms();
     contacts_.clear();
-    if (!nodes_.empty()) SelfPairs(0);
+    FindPairs();
     // Sorted by the instance ids of the pair: the order contacts are raised in, the same on every run.
     std::sort(contacts_.begin(), contacts_.end());
     fresh_.clear();

@@ -85,8 +85,8 @@ private:
     int32_t Build(uint32_t first, uint32_t count) const;
     void Rebuild() const;
     void Refit() const;
-    // Add the overlapping pairs of the tree (below one node, or between two) to contacts_.
-    void SelfPairs(int32_t node);
+    // Add the overlapping pairs of the tree (all of them, or those between two nodes) to contacts_.
+    void FindPairs();
     void CrossPairs(int32_t a, int32_t b);
     void TestPair(uint32_t i, uint32_t j);
     bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o,
@@ -103,10 +103,11 @@ private:
     mutable bool treeStale_ = true;
     mutable float builtArea_ = 0;       // surface area of the tree's nodes when it was last built
     std::vector<Collider*> colliders_;  // same order as entries_
-    std::unordered_map<const Collider*, size_t> index_;  // collider -> its place in entries_
-    std::vector<Contact> contacts_;                      // this step's overlapping pairs, sorted
-    std::vector<Contact> touching_;                      // the previous step's, sorted
-    std::vector<Contact> fresh_;                         // pairs in contacts_ but not in touching_
+    std::unordered_map<const Collider*, size_t> index_;   // collider -> its place in entries_
+    std::vector<Contact> contacts_;                       // this step's overlapping pairs, sorted
+    std::vector<Contact> touching_;                       // the previous step's, sorted
+    std::vector<Contact> fresh_;                          // pairs in contacts_ but not in touching_
+    std::vector<std::pair<int32_t, int32_t>> pairStack_;  // node pairs CrossPairs has still to visit
 };
 
 class Physics {
