@@ -58,6 +58,7 @@ float Area(const Vector3& mn, const Vector3& mx) {
 void PhysicsWorld::SyncTransforms() const {
     bool moved = false;
     for (size_t i = 0; i < entries_.size(); ++i) moved |= Refresh(i);
+    if (moved || treeStale_) pairsStale_ = true;
     if (!treeStale_ && moved) Refit();
     if (treeStale_) Rebuild();
 }
@@ -152,6 +153,7 @@ bool PhysicsWorld::Refresh(size_t i, bool fresh) const {
     const core::Transform& t = *e.transform;
     const Collider& c = *e.collider;
     WorldShape& s = e.shape;
+    if (e.trigger != c.isTrigger) pairsStale_ = true;
     e.trigger = c.isTrigger;
     const Vector3 center = t.TransformPoint(c.center);
     if (s.sphere) {
@@ -299,6 +301,9 @@ void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
 
 void PhysicsWorld::StepContacts() {
     SyncTransforms();
+    // When no shape, trigger flag or collider changed since the last search, its pairs still touch.
+    if (!pairsStale_) return;
+    pairsStale_ = false;
     contacts_.clear();
     FindPairs();
     // Sorted by the instance ids of the pair: the order contacts are raised in, the same on every run.

@@ -4,8 +4,9 @@
 // One bounding-volume tree over the colliders' world bounds serves both: ray casts walk it, and the
 // contact step asks it for each collider's overlapping neighbours, so a step costs about
 // n log n for n colliders. The tree is rebuilt when colliders come or go or when refitting to moved
-// shapes has loosened it; otherwise it is refitted in place. Working lists keep their storage from
-// step to step.
+// shapes has loosened it; otherwise it is refitted in place. A step in which no shape, trigger flag
+// or collider changed finds the same pairs, so it skips the search. Working lists keep their
+// storage from step to step.
 // Physics is the static front door for game code: it asks the current engine's world.
 #pragma once
 #include <cstddef>
@@ -101,8 +102,9 @@ private:
     mutable std::vector<Node> nodes_;
     mutable std::vector<uint32_t> order_;
     mutable bool treeStale_ = true;
-    mutable float builtArea_ = 0;       // surface area of the tree's nodes when it was last built
-    std::vector<Collider*> colliders_;  // same order as entries_
+    mutable bool pairsStale_ = true;  // a shape, trigger flag or collider changed since the last pair search
+    mutable float builtArea_ = 0;     // surface area of the tree's nodes when it was last built
+    std::vector<Collider*> colliders_;                    // same order as entries_
     std::unordered_map<const Collider*, size_t> index_;   // collider -> its place in entries_
     std::vector<Contact> contacts_;                       // this step's overlapping pairs, sorted
     std::vector<Contact> touching_;                       // the previous step's, sorted

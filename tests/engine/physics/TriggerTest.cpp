@@ -105,6 +105,21 @@ TEST_F(TriggerTest, FieldChangesCountAtTheNextStep) {
     EXPECT_EQ(Count(a, "Far"), 0);  // 3 - 2.1 = 0.9 from A's centre, A reaches 0.5
 }
 
+// A query between steps brings the shapes up to date first; the next step still finds the pair
+// that move made. Steps with nothing changed raise nothing more.
+TEST_F(TriggerTest, MoveSeenByAQueryBeforeTheStepStillRaisesTheContact) {
+    auto* piece = Make("Piece", {0, 0, 0}, true);
+    auto* slot = Make("Slot", {5, 0, 0}, false);
+    Step(2);
+    slot->transform().SetLocalPosition({0.9f, 0, 0});
+    physics::RaycastHit hit;
+    EXPECT_TRUE(physics::Physics::Raycast(math::Ray({0.9f, 5, 0}, Vector3::down()), hit));
+    EXPECT_EQ(hit.collider, slot);
+    Step(3);
+    EXPECT_EQ(Count(piece, "Slot"), 1);
+    EXPECT_EQ(Count(slot, "Piece"), 1);
+}
+
 TEST_F(TriggerTest, SpheresAndOrientedBoxesAreExact) {
     auto* a = Make<SphereCollider>("A", {0, 0, 0}, true);
     auto* b = Make<SphereCollider>("B", {2.01f, 0, 0}, false);  // radii 0.5 + 0.5 scaled to 1 + 1
