@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/tween/TweenRecord.h"
 
 namespace pw::engine::tween::Transforms {
 
@@ -76,8 +77,7 @@ Tween Offset(Transform& tr, float duration, Get get, Set set, std::shared_ptr<st
 }  // namespace
 
 Tween Move(Transform& t, Vector3 end, float duration) {
-    return Bind(
-        Tween::To([&t] { return t.position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration), t);
+    return MemberTween(t, TransformMember::Position, end, duration);
 }
 
 Tween MoveX(Transform& t, float end, float duration) {
@@ -114,9 +114,7 @@ Tween MoveZ(Transform& t, float end, float duration) {
 }
 
 Tween LocalMove(Transform& t, Vector3 end, float duration) {
-    return Bind(Tween::To([&t] { return t.localPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end,
-                          duration),
-                t);
+    return MemberTween(t, TransformMember::LocalPosition, end, duration);
 }
 
 Tween LocalMoveX(Transform& t, float end, float duration) {
@@ -153,36 +151,25 @@ Tween LocalMoveZ(Transform& t, float end, float duration) {
 }
 
 Tween Rotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode) {
-    if (mode == RotateMode::FastBeyond360)
-        return Bind(Tween::ToEuler([&t] { return t.eulerAngles(); }, [&t](Vector3 e) { t.SetEulerAngles(e); },
-                                   endEuler, duration),
-                    t);
+    if (mode == RotateMode::FastBeyond360) return MemberTween(t, TransformMember::Euler, endEuler, duration);
     return Rotate(t, Quaternion::Euler(endEuler), duration);
 }
 
 Tween Rotate(Transform& t, Quaternion end, float duration) {
-    return Bind(
-        Tween::To([&t] { return t.rotation(); }, [&t](Quaternion q) { t.SetRotation(q); }, end, duration), t);
+    return MemberTween(t, TransformMember::Rotation, end, duration);
 }
 
 Tween LocalRotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode) {
-    if (mode == RotateMode::FastBeyond360)
-        return Bind(Tween::ToEuler([&t] { return t.localEulerAngles(); },
-                                   [&t](Vector3 e) { t.SetLocalEulerAngles(e); }, endEuler, duration),
-                    t);
+    if (mode == RotateMode::FastBeyond360) return MemberTween(t, TransformMember::LocalEuler, endEuler, duration);
     return LocalRotate(t, Quaternion::Euler(endEuler), duration);
 }
 
 Tween LocalRotate(Transform& t, Quaternion end, float duration) {
-    return Bind(Tween::To([&t] { return t.localRotation(); }, [&t](Quaternion q) { t.SetLocalRotation(q); },
-                          end, duration),
-                t);
+    return MemberTween(t, TransformMember::LocalRotation, end, duration);
 }
 
 Tween Scale(Transform& t, Vector3 end, float duration) {
-    return Bind(
-        Tween::To([&t] { return t.localScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, end, duration),
-        t);
+    return MemberTween(t, TransformMember::LocalScale, end, duration);
 }
 
 Tween Scale(Transform& t, float end, float duration) {

@@ -29,17 +29,37 @@ Record* Controllable(TweenId id, const char* call) {
     return r;
 }
 
+Record& MakeRecord(Value4 end, float duration) {
+    Record& r = TweenManager::Instance().Allocate();
+    r.end = end;
+    r.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    return r;
+}
+
 template <class A, class T>
 Tween Make(A access, T end, float duration) {
-    TweenManager& m = TweenManager::Instance();
-    Record& r = m.Allocate();
+    Record& r = MakeRecord(Pack(end), duration);
     r.access = std::move(access);
-    r.end = Pack(end);
-    r.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     return Tween(TweenId{r.slot, r.serial});
 }
 
+template <class T>
+Tween MakeMember(core::Transform& t, TransformMember member, T end, float duration) {
+    Record& r = MakeRecord(Pack(end), duration);
+    r.member = member;
+    r.transform = &t;
+    return Tween(TweenId{r.slot, r.serial}).SetTarget(&t);
+}
+
 }  // namespace
+
+Tween MemberTween(core::Transform& t, TransformMember member, Vector3 end, float duration) {
+    return MakeMember(t, member, end, duration);
+}
+
+Tween MemberTween(core::Transform& t, TransformMember member, Quaternion end, float duration) {
+    return MakeMember(t, member, end, duration);
+}
 
 // ---- queries and control -----------------------------------------------------------------------
 
@@ -244,12 +264,11 @@ Tween& Tween::From(bool relative) {
     if (!r || r->initialized || r->fromApplied) return *this;
     TweenManager& m = TweenManager::Instance();
     TweenManager::Runner::Guarded(m, *r, [&] {
-        std::visit(
-            [&](auto& acc) {
+        VisitAccess(
+            *r, [&](auto& acc) {
                 using A = std::decay_t<decltype(acc)>;
                 if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
-                    using T =
-                        std::conditional_t<std::is_same_v<A, EulerAccess>, Vector3, decltype(acc.get())>;
+                    using T = decltype(acc.get());
                     Value4 current = Pack<T>(acc.get());
                     Value4 from = r->end;
                     if (relative) {
@@ -264,7 +283,7 @@ Tween& Tween::From(bool relative) {
                     r->start = from;
                     r->end = current;
                     r->fromApplied = true;
-                    if (acc.set) {
+                    if (HasSetter(acc)) {
                         if constexpr (std::is_same_v<T, float>)
                             acc.set(from.v[0]);
                         else if constexpr (std::is_same_v<T, Vector2>)
@@ -277,8 +296,7 @@ Tween& Tween::From(bool relative) {
                             acc.set(Quaternion{from.v[0], from.v[1], from.v[2], from.v[3]});
                     }
                 }
-            },
-            r->access);
+            });
     });
     return *this;
 }

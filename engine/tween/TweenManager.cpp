@@ -56,7 +56,6 @@ TweenManager::Record& TweenManager::Allocate() {
     r.serial = nextSerial_++;
     r.slot = slot;
     r.alive = true;
-    r.bornPass = pass_;
     active_.push_back({slot, r.serial});
     return r;
 }
@@ -123,6 +122,7 @@ void TweenManager::Clear() {
         }
     active_.clear();
     deadInActive_ = 0;
+    ++clears_;
 }
 
 int TweenManager::ActiveCount() const {
@@ -146,13 +146,15 @@ void TweenManager::Step(core::Phase phase) {
 }
 
 void TweenManager::Update(double delta, double unscaledDelta) {
-    ++pass_;
     {
         DepthGuard guard(*this);
-        const size_t n = active_.size();  // tweens made during this pass wait for the next one
-        for (size_t i = 0; i < n; ++i) {
+        // Tweens made during this pass wait for the next one: they are listed past `n`, or, after a
+        // Clear, in the place of tweens that are gone, where the pass stops.
+        const size_t n = active_.size();
+        const uint64_t clears = clears_;
+        for (size_t i = 0; i < n && clears_ == clears; ++i) {
             Record* r = Find(active_[i]);
-            if (!r || !r->alive || r->nested || r->bornPass >= pass_) continue;
+            if (!r || !r->alive || r->nested) continue;
             if (r->TargetGone()) {
                 Kill(*r, false);
                 continue;
@@ -228,7 +230,9 @@ Where Locate(const Record& r, double t) {
 float EaseAt(const Record& r, double fraction) {
     auto f = static_cast<float>(fraction);
     if (r.hasCustomEase) return r.customEase(f);
-    return Evaluate(r.ease, f, r.overshoot, r.period);
+    // Only Back and Elastic read their shape, which sits with the record's cold fields.
+    if (r.ease >= Ease::InBack && r.ease <= Ease::InOutElastic) return Evaluate(r.ease, f, r.overshoot, r.period);
+    return Evaluate(r.ease, f);
 }
 
 }  // namespace
@@ -262,13 +266,13 @@ void TweenManager::Runner::Init(Record& r) {
         });
     } else {
         float distance = 0;
-        std::visit(
-            [&](auto& acc) {
+        VisitAccess(
+            r, [&](auto& acc) {
                 using A = std::decay_t<decltype(acc)>;
                 if constexpr (std::is_same_v<A, ProgressAccess>) {
                     if (acc.startup) acc.startup();
                     distance = 1;
-                } else if constexpr (std::is_same_v<A, EulerAccess>) {
+                } else if constexpr (kEuler<A>) {
                     if (!r.fromApplied) {
                         r.start = Pack(acc.get());
                         if (r.relative)
@@ -292,8 +296,7 @@ void TweenManager::Runner::Init(Record& r) {
                     else
                         distance = Distance(r.start, r.end, Components<T>());
                 }
-            },
-            r.access);
+            });
         if (r.speedBased) r.duration = r.duration > 0 ? distance / r.duration : 0.0;
     }
     if (r.duration <= 0 && r.Infinite()) {
@@ -307,14 +310,14 @@ void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
     if (r.loopType == LoopType::Yoyo && (loop % 2) == 1) fraction = 1.0 - fraction;
     const float e = EaseAt(r, fraction);
     const int64_t step = r.loopType == LoopType::Incremental ? loop : 0;
-    std::visit(
-        [&](auto& acc) {
+    VisitAccess(
+        r, [&](auto& acc) {
             using A = std::decay_t<decltype(acc)>;
             if constexpr (std::is_same_v<A, ProgressAccess>) {
                 if (acc.apply) acc.apply(e);
             } else if constexpr (!std::is_same_v<A, std::monostate>) {
-                using T = std::conditional_t<std::is_same_v<A, EulerAccess>, Vector3, decltype(acc.get())>;
-                if (!acc.set) return;
+                using T = decltype(acc.get());
+                if (!HasSetter(acc)) return;
                 if constexpr (std::is_same_v<T, Quaternion>) {
                     Quaternion a = Unpack<Quaternion>(r.start), b = Unpack<Quaternion>(r.end);
                     if (step > 0) {
@@ -338,8 +341,7 @@ void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
                     acc.set(Unpack<T>(out));
                 }
             }
-        },
-        r.access);
+        });
 }
 
 bool TweenManager::Runner::MoveTo(TweenManager& m, Record& r, double pos, Fire fire) {

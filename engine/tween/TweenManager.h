@@ -60,7 +60,7 @@ private:
     std::vector<TweenId> active_;  // top-level records in creation order
     int deadInActive_ = 0;         // entries of active_ that are dead or nested
     int depth_ = 0;                // nesting of running callbacks / steps
-    uint64_t pass_ = 0;            // steps so far; a record made during pass N first moves in N+1
+    uint64_t clears_ = 0;          // Clear calls so far; a pass stops at one
     static inline uint64_t nextSerial_ = 1;
     static inline TweenManager* cached_ = nullptr;
     static inline core::Engine* cachedEngine_ = nullptr;

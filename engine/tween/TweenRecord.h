@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace pw::engine::tween {
@@ -84,18 +86,37 @@ struct TweenManager::Item {
     TweenId child() const { return {ref, childSerial}; }
 };
 
-// Records sit side by side in the pool's blocks, line-aligned. What a step of a playing tween reads
-// comes first and fills the first three cache lines (a sequence reads its timeline there); what only
-// building, callbacks and killing touch follows.
+// Hands out blocks that start on a cache line, so a timeline of two items is one line.
+template <class T>
+struct LineAllocator {
+    using value_type = T;
+    LineAllocator() = default;
+    template <class U>
+    LineAllocator(const LineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
+    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
+    friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
+};
+
+// The transform property a shortcut tween moves, set and read directly instead of through a getter
+// and a setter (`None`: the tween uses `access`).
+enum class TransformMember : uint8_t { None, Position, LocalPosition, Rotation, LocalRotation, LocalScale, Euler, LocalEuler };
+
+// Records sit side by side in the pool's blocks, line-aligned. Line 0 holds what the pass over the
+// top-level records, finding a record and moving it read; line 1 a tween's values and the transform
+// it moves, or a sequence's timeline. A sequence's step reads three lines (its timeline's items
+// included), a tween's two, a finished child's one. What building, callbacks and killing touch follows.
 struct alignas(64) TweenManager::Record {
-    // Line 0: what finding a record, the pass over the top-level ones and a sequence's look at a child
-    // that has nothing left to do read.
-    uint64_t serial = 0;  // 0 while the slot is free
-    uint64_t bornPass = 0;
+    // Line 0.
+    uint64_t serial = 0;      // 0 while the slot is free
     double position = 0;      // seconds since made playing, delay included
+    double delay = 0;
+    double duration = 0;
     uint32_t targetSlot = 0;  // the target's liveness slot and generation (SetTarget)
     uint32_t targetGeneration = 0;
     float timeScale = 1;
+    int loops = 1;
+    int completedLoops = 0;
     bool alive : 1 = false;
     bool isSequence : 1 = false;
     bool nested : 1 = false;
@@ -112,19 +133,17 @@ struct alignas(64) TweenManager::Record {
     bool hasCustomEase : 1 = false;  // `customEase` is set
     bool hasOnUpdate : 1 = false;    // `onUpdate` may be set (Call checks the function itself)
     bool hasTarget : 1 = false;
-    double delay = 0;
-    int loops = 1;
-    int completedLoops = 0;
-    // Lines 1 and 2: the rest of a move, the values and setter of a tween, a sequence's timeline.
-    double duration = 0;
+    TransformMember member = TransformMember::None;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
+    // Line 1.
+    core::Transform* transform = nullptr;  // what `member` names
+    Value4 start, end;
+    std::vector<Item, LineAllocator<Item>> items;
+    // Cold.
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
-    Value4 start, end;
     Accessor access;
-    std::vector<Item> items;
-
     uint32_t slot = 0;
     const core::Object* target = nullptr;
     double lastStart = 0;  // where Join puts the next item
@@ -140,6 +159,71 @@ struct alignas(64) TweenManager::Record {
     bool Infinite() const { return loops < 0; }
     double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
 };
+
+// The typed accessors of TransformMember, shaped like Access<T> (EulerAccess for the Euler members).
+template <class T, T (core::Transform::*Get)() const, void (core::Transform::*Set)(T)>
+struct MemberAccess {
+    core::Transform* t;
+    T get() const { return (t->*Get)(); }
+    void set(T v) const { (t->*Set)(v); }
+};
+template <class A>
+inline constexpr bool kEuler = std::is_same_v<A, EulerAccess>;
+using EulerMember = MemberAccess<Vector3, &core::Transform::eulerAngles, &core::Transform::SetEulerAngles>;
+using LocalEulerMember =
+    MemberAccess<Vector3, &core::Transform::localEulerAngles, &core::Transform::SetLocalEulerAngles>;
+template <>
+inline constexpr bool kEuler<EulerMember> = true;
+template <>
+inline constexpr bool kEuler<LocalEulerMember> = true;
+
+template <class A>
+bool HasSetter(const A& acc) {
+    if constexpr (requires { static_cast<bool>(acc.set); })
+        return static_cast<bool>(acc.set);
+    else
+        return true;
+}
+
+// Calls `fn` with the record's accessor: the typed one of its transform member, else `access`.
+template <class A, class F>
+void VisitMember(core::Transform* t, F& fn) {
+    A acc{t};
+    fn(acc);
+}
+
+// Calls `fn` with the record's accessor: the typed one of its transform member, else `access`.
+template <class F>
+void VisitAccess(TweenManager::Record& r, F&& fn) {
+    using core::Transform;
+    switch (r.member) {
+        case TransformMember::None:
+            std::visit(fn, r.access);
+            return;
+        case TransformMember::Position:
+            return VisitMember<MemberAccess<Vector3, &Transform::position, &Transform::SetPosition>>(r.transform, fn);
+        case TransformMember::LocalPosition:
+            return VisitMember<MemberAccess<Vector3, &Transform::localPosition, &Transform::SetLocalPosition>>(
+                r.transform, fn);
+        case TransformMember::Rotation:
+            return VisitMember<MemberAccess<Quaternion, &Transform::rotation, &Transform::SetRotation>>(r.transform,
+                                                                                                        fn);
+        case TransformMember::LocalRotation:
+            return VisitMember<MemberAccess<Quaternion, &Transform::localRotation, &Transform::SetLocalRotation>>(
+                r.transform, fn);
+        case TransformMember::LocalScale:
+            return VisitMember<MemberAccess<Vector3, &Transform::localScale, &Transform::SetLocalScale>>(r.transform,
+                                                                                                          fn);
+        case TransformMember::Euler:
+            return VisitMember<EulerMember>(r.transform, fn);
+        case TransformMember::LocalEuler:
+            return VisitMember<LocalEulerMember>(r.transform, fn);
+    }
+}
+
+// A tween of transform `t`'s `member` to `end`, bound to `t` (Transforms builds on these).
+Tween MemberTween(core::Transform& t, TransformMember member, Vector3 end, float duration);
+Tween MemberTween(core::Transform& t, TransformMember member, Quaternion end, float duration);
 
 inline TweenManager::Record& TweenManager::At(uint32_t slot) const {
     return blocks_[slot >> kBlockShift][slot & kBlockMask];
