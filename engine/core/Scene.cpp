@@ -346,8 +346,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
         GameObject* g = it->get();
         if (!g) continue;
         for (auto& c : g->components_) delayed_.CancelOwnedBy(c.get());
-        g->transform_->children_.clear();
-        g->transform_->childHoles_ = 0;
+        g->transform_->DropChildren();
         std::unique_ptr<GameObject> dead = std::move(objects_[static_cast<size_t>(g->sceneSlot_)]);
         freeSlots_.push_back(g->sceneSlot_);
     }

@@ -9,20 +9,62 @@
 namespace pw::engine::core {
 
 // A clean transform has clean ancestors (LocalToWorld computes the parent first), so below a
-// transform that is dirty already every descendant is dirty too and the walk stops there.
+// transform that is dirty already every descendant is dirty too and the walk stops there. Every
+// clean child is listed, so only the listed ones are visited, unless a child has a change hook,
+// which hears of every change of its parent.
 void Transform::MarkDirty() {
     ++changeEpoch_;
     if (!dirty_) {
         dirty_ = true;
-        for (Transform* c : children_)
-            if (c) c->MarkDirty();
+        if (notifyingChildren_ > 0) {
+            while (cleanCount_ > 0) TakeClean();
+            for (Transform* c : children_)
+                if (c) c->MarkDirty();
+        } else {
+            while (cleanCount_ > 0) TakeClean()->MarkDirty();
+        }
     }
     if (notifiesChanges_) OnTransformChanged();
 }
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); MarkDirty(); }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
+void Transform::ListClean(Transform* child) const {
+    child->cleanSlot_ = cleanCount_;
+    if (cleanCount_ < kCleanInline)
+        clean_[cleanCount_] = child;
+    else
+        cleanMore_.push_back(child);
+    ++cleanCount_;
+}
+
+void Transform::UnlistClean(Transform* child) const {
+    const int slot = child->cleanSlot_;
+    Transform* last = TakeClean();
+    if (last != child) {
+        CleanAt(slot) = last;
+        last->cleanSlot_ = slot;
+        child->cleanSlot_ = -1;
+    }
+}
+
+Transform* Transform::TakeClean() const {
+    Transform* last = CleanAt(--cleanCount_);
+    if (cleanCount_ >= kCleanInline) cleanMore_.pop_back();
+    last->cleanSlot_ = -1;
+    return last;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
 
 const Matrix4x4& Transform::LocalToWorld() const {
     if (dirty_) {
@@ -30,6 +72,7 @@ const Matrix4x4& Transform::LocalToWorld() const {
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
         dirty_ = false;
+        if (parent_ && cleanSlot_ < 0) parent_->ListClean(const_cast<Transform*>(this));
     }
     return localToWorld_;
 }
@@ -43,7 +86,9 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -83,7 +128,8 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;
     if (newParent == this || (newParent && newParent->IsChildOf(this))) {
-        Log::Error("Transform::SetParent: '" + Path() + "' cannot be parented under itself or its own child.");
+        Log::Error("Transform::SetParent: '" + Path() +
+                   "' cannot be parented under itself or its own child.");
         return;
     }
     Vector3 worldPos = position();
@@ -101,7 +147,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         scene.AddRoot(&gameObject());
     if (keepWorldPose) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
-        localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * worldRot).Normalized() : worldRot;
+        localRotation_ =
+            parent_ ? (Quaternion::Inverse(parent_->rotation()) * worldRot).Normalized() : worldRot;
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
@@ -113,13 +160,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
 void Transform::AddChild(Transform* child) {
     child->siblingSlot_ = static_cast<int>(children_.size());
     children_.push_back(child);
+    if (child->notifiesChanges_) ++notifyingChildren_;
 }
 
 void Transform::RemoveChild(Transform* child) {
     const int slot = child->siblingSlot_;
     child->siblingSlot_ = -1;
-    if (slot < 0 || slot >= static_cast<int>(children_.size()) || children_[static_cast<size_t>(slot)] != child)
+    if (slot < 0 || slot >= static_cast<int>(children_.size()) ||
+        children_[static_cast<size_t>(slot)] != child)
         return;
+    if (child->cleanSlot_ >= 0) UnlistClean(child);
+    if (child->notifiesChanges_) --notifyingChildren_;
     if (slot + 1 == static_cast<int>(children_.size())) {
         children_.pop_back();
     } else {
@@ -129,6 +180,14 @@ void Transform::RemoveChild(Transform* child) {
     // A parent whose list is never read still stays within a few times its children; closing the
     // gaps rarely keeps the children that stay from being visited again and again.
     if (childHoles_ > 4 * childCount() + 64) CompactChildren();
+}
+
+void Transform::DropChildren() {
+    children_.clear();  // the children are gone already: their own fields are not touched
+    childHoles_ = 0;
+    cleanMore_.clear();
+    cleanCount_ = 0;
+    notifyingChildren_ = 0;
 }
 
 void Transform::CompactChildren() const {
@@ -188,7 +247,10 @@ Transform* Transform::Find(const std::string& path) const {
         if (!part.empty()) {
             const Transform* next = nullptr;
             for (Transform* c : t->children_)
-                if (c && c->gameObject().Name() == part) { next = c; break; }
+                if (c && c->gameObject().Name() == part) {
+                    next = c;
+                    break;
+                }
             t = next;
         }
         if (end == std::string::npos) break;

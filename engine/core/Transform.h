@@ -1,5 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, with ordered children.
 // World values are derived and cached; changing a local value marks the subtree for recomputation.
+// A transform starts on a cache line: marking it dirty reads one line, its local pose and world
+// rotation are the next, its world matrix the one after.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ using math::Vector3;
 
 enum class Space { World, Self };
 
-class Transform : public Component {
+class alignas(64) Transform : public Component {
 public:
     Transform() = default;
 
@@ -37,7 +39,10 @@ public:
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    void SetPositionAndRotation(Vector3 p, Quaternion q) { SetPosition(p); SetRotation(q); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
@@ -98,21 +103,38 @@ private:
     void AddChild(Transform* child);
     void RemoveChild(Transform* child);
     void CompactChildren() const;
+    void DropChildren();  // of a transform that is being destroyed with its subtree
+    // The children whose world pose is computed (and maybe some that turned dirty since), the only
+    // ones marking this one dirty has to visit: the first few sit in `clean_`, more in `cleanMore_`.
+    Transform*& CleanAt(int i) const {
+        return i < kCleanInline ? clean_[i] : cleanMore_[static_cast<size_t>(i - kCleanInline)];
+    }
+    void ListClean(Transform* child) const;
+    void UnlistClean(Transform* child) const;
+    Transform* TakeClean() const;  // the last listed child, unlisted
 
     friend class GameObject;
     friend class Scene;
-    // What marking dirty reads (parent, children, the flag) shares a cache line with the local pose.
+    static constexpr int kCleanInline = 3;
+    // After the component's fields, to the end of the line: what marking dirty reads.
     Transform* parent_ = nullptr;
-    mutable std::vector<Transform*> children_;
-    mutable int childHoles_ = 0;    // empty slots in children_
-    mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
     mutable bool dirty_ = true;
     const bool notifiesChanges_ = false;
+    mutable int cleanCount_ = 0;  // listed clean children
+    mutable int cleanSlot_ = -1;  // this one's place in its parent's clean list
+    int notifyingChildren_ = 0;   // children with a change hook: marking dirty visits all children
+    mutable Transform* clean_[kCleanInline] = {};
+    // The next line: the local pose and the world rotation.
     Vector3 localPosition_{};
-    Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
-    mutable Matrix4x4 localToWorld_;
+    Quaternion localRotation_{};
     mutable Quaternion worldRotation_;
+    mutable int childHoles_ = 0;    // empty slots in children_
+    mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
+    // The next line: the world matrix.
+    mutable Matrix4x4 localToWorld_;
+    mutable std::vector<Transform*> children_;
+    mutable std::vector<Transform*> cleanMore_;
     static inline uint64_t changeEpoch_ = 0;
 };
 

@@ -160,7 +160,8 @@ Tween Rotate(Transform& t, Quaternion end, float duration) {
 }
 
 Tween LocalRotate(Transform& t, Vector3 endEuler, float duration, RotateMode mode) {
-    if (mode == RotateMode::FastBeyond360) return MemberTween(t, TransformMember::LocalEuler, endEuler, duration);
+    if (mode == RotateMode::FastBeyond360)
+        return MemberTween(t, TransformMember::LocalEuler, endEuler, duration);
     return LocalRotate(t, Quaternion::Euler(endEuler), duration);
 }
 

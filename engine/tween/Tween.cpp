@@ -264,39 +264,38 @@ Tween& Tween::From(bool relative) {
     if (!r || r->initialized || r->fromApplied) return *this;
     TweenManager& m = TweenManager::Instance();
     TweenManager::Runner::Guarded(m, *r, [&] {
-        VisitAccess(
-            *r, [&](auto& acc) {
-                using A = std::decay_t<decltype(acc)>;
-                if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
-                    using T = decltype(acc.get());
-                    Value4 current = Pack<T>(acc.get());
-                    Value4 from = r->end;
-                    if (relative) {
-                        if constexpr (std::is_same_v<T, Quaternion>) {
-                            Quaternion c{current.v[0], current.v[1], current.v[2], current.v[3]};
-                            Quaternion o{from.v[0], from.v[1], from.v[2], from.v[3]};
-                            from = Pack((c * o).Normalized());
-                        } else {
-                            for (int i = 0; i < 4; ++i) from.v[i] += current.v[i];
-                        }
-                    }
-                    r->start = from;
-                    r->end = current;
-                    r->fromApplied = true;
-                    if (HasSetter(acc)) {
-                        if constexpr (std::is_same_v<T, float>)
-                            acc.set(from.v[0]);
-                        else if constexpr (std::is_same_v<T, Vector2>)
-                            acc.set({from.v[0], from.v[1]});
-                        else if constexpr (std::is_same_v<T, Vector3>)
-                            acc.set({from.v[0], from.v[1], from.v[2]});
-                        else if constexpr (std::is_same_v<T, Color>)
-                            acc.set({from.v[0], from.v[1], from.v[2], from.v[3]});
-                        else
-                            acc.set(Quaternion{from.v[0], from.v[1], from.v[2], from.v[3]});
+        VisitAccess(*r, [&](auto& acc) {
+            using A = std::decay_t<decltype(acc)>;
+            if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
+                using T = decltype(acc.get());
+                Value4 current = Pack<T>(acc.get());
+                Value4 from = r->end;
+                if (relative) {
+                    if constexpr (std::is_same_v<T, Quaternion>) {
+                        Quaternion c{current.v[0], current.v[1], current.v[2], current.v[3]};
+                        Quaternion o{from.v[0], from.v[1], from.v[2], from.v[3]};
+                        from = Pack((c * o).Normalized());
+                    } else {
+                        for (int i = 0; i < 4; ++i) from.v[i] += current.v[i];
                     }
                 }
-            });
+                r->start = from;
+                r->end = current;
+                r->fromApplied = true;
+                if (HasSetter(acc)) {
+                    if constexpr (std::is_same_v<T, float>)
+                        acc.set(from.v[0]);
+                    else if constexpr (std::is_same_v<T, Vector2>)
+                        acc.set({from.v[0], from.v[1]});
+                    else if constexpr (std::is_same_v<T, Vector3>)
+                        acc.set({from.v[0], from.v[1], from.v[2]});
+                    else if constexpr (std::is_same_v<T, Color>)
+                        acc.set({from.v[0], from.v[1], from.v[2], from.v[3]});
+                    else
+                        acc.set(Quaternion{from.v[0], from.v[1], from.v[2], from.v[3]});
+                }
+            }
+        });
     });
     return *this;
 }

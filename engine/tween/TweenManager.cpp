@@ -231,7 +231,8 @@ float EaseAt(const Record& r, double fraction) {
     auto f = static_cast<float>(fraction);
     if (r.hasCustomEase) return r.customEase(f);
     // Only Back and Elastic read their shape, which sits with the record's cold fields.
-    if (r.ease >= Ease::InBack && r.ease <= Ease::InOutElastic) return Evaluate(r.ease, f, r.overshoot, r.period);
+    if (r.ease >= Ease::InBack && r.ease <= Ease::InOutElastic)
+        return Evaluate(r.ease, f, r.overshoot, r.period);
     return Evaluate(r.ease, f);
 }
 
@@ -266,37 +267,36 @@ void TweenManager::Runner::Init(Record& r) {
         });
     } else {
         float distance = 0;
-        VisitAccess(
-            r, [&](auto& acc) {
-                using A = std::decay_t<decltype(acc)>;
-                if constexpr (std::is_same_v<A, ProgressAccess>) {
-                    if (acc.startup) acc.startup();
-                    distance = 1;
-                } else if constexpr (kEuler<A>) {
-                    if (!r.fromApplied) {
-                        r.start = Pack(acc.get());
-                        if (r.relative)
-                            for (int i = 0; i < 3; ++i) r.end.v[i] += r.start.v[i];
-                    }
-                    distance = Distance(r.start, r.end, 3);
-                } else if constexpr (!std::is_same_v<A, std::monostate>) {
-                    using T = decltype(acc.get());
-                    if (!r.fromApplied) {
-                        r.start = Pack(acc.get());
-                        if (r.relative) {
-                            if constexpr (std::is_same_v<T, Quaternion>)
-                                r.end = Pack(
-                                    (Unpack<Quaternion>(r.start) * Unpack<Quaternion>(r.end)).Normalized());
-                            else
-                                for (int i = 0; i < Components<T>(); ++i) r.end.v[i] += r.start.v[i];
-                        }
-                    }
-                    if constexpr (std::is_same_v<T, Quaternion>)
-                        distance = Quaternion::Angle(Unpack<Quaternion>(r.start), Unpack<Quaternion>(r.end));
-                    else
-                        distance = Distance(r.start, r.end, Components<T>());
+        VisitAccess(r, [&](auto& acc) {
+            using A = std::decay_t<decltype(acc)>;
+            if constexpr (std::is_same_v<A, ProgressAccess>) {
+                if (acc.startup) acc.startup();
+                distance = 1;
+            } else if constexpr (kEuler<A>) {
+                if (!r.fromApplied) {
+                    r.start = Pack(acc.get());
+                    if (r.relative)
+                        for (int i = 0; i < 3; ++i) r.end.v[i] += r.start.v[i];
                 }
-            });
+                distance = Distance(r.start, r.end, 3);
+            } else if constexpr (!std::is_same_v<A, std::monostate>) {
+                using T = decltype(acc.get());
+                if (!r.fromApplied) {
+                    r.start = Pack(acc.get());
+                    if (r.relative) {
+                        if constexpr (std::is_same_v<T, Quaternion>)
+                            r.end =
+                                Pack((Unpack<Quaternion>(r.start) * Unpack<Quaternion>(r.end)).Normalized());
+                        else
+                            for (int i = 0; i < Components<T>(); ++i) r.end.v[i] += r.start.v[i];
+                    }
+                }
+                if constexpr (std::is_same_v<T, Quaternion>)
+                    distance = Quaternion::Angle(Unpack<Quaternion>(r.start), Unpack<Quaternion>(r.end));
+                else
+                    distance = Distance(r.start, r.end, Components<T>());
+            }
+        });
         if (r.speedBased) r.duration = r.duration > 0 ? distance / r.duration : 0.0;
     }
     if (r.duration <= 0 && r.Infinite()) {
@@ -310,38 +310,37 @@ void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
     if (r.loopType == LoopType::Yoyo && (loop % 2) == 1) fraction = 1.0 - fraction;
     const float e = EaseAt(r, fraction);
     const int64_t step = r.loopType == LoopType::Incremental ? loop : 0;
-    VisitAccess(
-        r, [&](auto& acc) {
-            using A = std::decay_t<decltype(acc)>;
-            if constexpr (std::is_same_v<A, ProgressAccess>) {
-                if (acc.apply) acc.apply(e);
-            } else if constexpr (!std::is_same_v<A, std::monostate>) {
-                using T = decltype(acc.get());
-                if (!HasSetter(acc)) return;
-                if constexpr (std::is_same_v<T, Quaternion>) {
-                    Quaternion a = Unpack<Quaternion>(r.start), b = Unpack<Quaternion>(r.end);
-                    if (step > 0) {
-                        Quaternion k = Power((b * Quaternion::Inverse(a)).Normalized(), step);
-                        a = (k * a).Normalized();
-                        b = (k * b).Normalized();
-                    }
-                    acc.set(e == 0.0f ? a : (e == 1.0f ? b : Quaternion::SlerpUnclamped(a, b, e)));
-                } else {
-                    Value4 out;
-                    const auto s = static_cast<float>(step);
-                    for (int i = 0; i < Components<T>(); ++i) {
-                        float a = r.start.v[i], b = r.end.v[i];
-                        if (step > 0) {
-                            float change = b - a;
-                            a += change * s;
-                            b += change * s;
-                        }
-                        out.v[i] = a * (1.0f - e) + b * e;  // exact at both ends
-                    }
-                    acc.set(Unpack<T>(out));
+    VisitAccess(r, [&](auto& acc) {
+        using A = std::decay_t<decltype(acc)>;
+        if constexpr (std::is_same_v<A, ProgressAccess>) {
+            if (acc.apply) acc.apply(e);
+        } else if constexpr (!std::is_same_v<A, std::monostate>) {
+            using T = decltype(acc.get());
+            if (!HasSetter(acc)) return;
+            if constexpr (std::is_same_v<T, Quaternion>) {
+                Quaternion a = Unpack<Quaternion>(r.start), b = Unpack<Quaternion>(r.end);
+                if (step > 0) {
+                    Quaternion k = Power((b * Quaternion::Inverse(a)).Normalized(), step);
+                    a = (k * a).Normalized();
+                    b = (k * b).Normalized();
                 }
+                acc.set(e == 0.0f ? a : (e == 1.0f ? b : Quaternion::SlerpUnclamped(a, b, e)));
+            } else {
+                Value4 out;
+                const auto s = static_cast<float>(step);
+                for (int i = 0; i < Components<T>(); ++i) {
+                    float a = r.start.v[i], b = r.end.v[i];
+                    if (step > 0) {
+                        float change = b - a;
+                        a += change * s;
+                        b += change * s;
+                    }
+                    out.v[i] = a * (1.0f - e) + b * e;  // exact at both ends
+                }
+                acc.set(Unpack<T>(out));
             }
-        });
+        }
+    });
 }
 
 bool TweenManager::Runner::MoveTo(TweenManager& m, Record& r, double pos, Fire fire) {

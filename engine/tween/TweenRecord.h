@@ -93,14 +93,23 @@ struct LineAllocator {
     LineAllocator() = default;
     template <class U>
     LineAllocator(const LineAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
-    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
+    T* allocate(size_t n) { return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64})); }
+    void deallocate(T* p, size_t) { ::operator delete (p, std::align_val_t{64}); }
     friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
 };
 
 // The transform property a shortcut tween moves, set and read directly instead of through a getter
 // and a setter (`None`: the tween uses `access`).
-enum class TransformMember : uint8_t { None, Position, LocalPosition, Rotation, LocalRotation, LocalScale, Euler, LocalEuler };
+enum class TransformMember : uint8_t {
+    None,
+    Position,
+    LocalPosition,
+    Rotation,
+    LocalRotation,
+    LocalScale,
+    Euler,
+    LocalEuler
+};
 
 // Records sit side by side in the pool's blocks, line-aligned. Line 0 holds what the pass over the
 // top-level records, finding a record and moving it read; line 1 a tween's values and the transform
@@ -108,8 +117,8 @@ enum class TransformMember : uint8_t { None, Position, LocalPosition, Rotation, 
 // included), a tween's two, a finished child's one. What building, callbacks and killing touch follows.
 struct alignas(64) TweenManager::Record {
     // Line 0.
-    uint64_t serial = 0;      // 0 while the slot is free
-    double position = 0;      // seconds since made playing, delay included
+    uint64_t serial = 0;  // 0 while the slot is free
+    double position = 0;  // seconds since made playing, delay included
     double delay = 0;
     double duration = 0;
     uint32_t targetSlot = 0;  // the target's liveness slot and generation (SetTarget)
@@ -201,19 +210,22 @@ void VisitAccess(TweenManager::Record& r, F&& fn) {
             std::visit(fn, r.access);
             return;
         case TransformMember::Position:
-            return VisitMember<MemberAccess<Vector3, &Transform::position, &Transform::SetPosition>>(r.transform, fn);
-        case TransformMember::LocalPosition:
-            return VisitMember<MemberAccess<Vector3, &Transform::localPosition, &Transform::SetLocalPosition>>(
+            return VisitMember<MemberAccess<Vector3, &Transform::position, &Transform::SetPosition>>(
                 r.transform, fn);
+        case TransformMember::LocalPosition:
+            return VisitMember<
+                MemberAccess<Vector3, &Transform::localPosition, &Transform::SetLocalPosition>>(r.transform,
+                                                                                                fn);
         case TransformMember::Rotation:
-            return VisitMember<MemberAccess<Quaternion, &Transform::rotation, &Transform::SetRotation>>(r.transform,
-                                                                                                        fn);
+            return VisitMember<MemberAccess<Quaternion, &Transform::rotation, &Transform::SetRotation>>(
+                r.transform, fn);
         case TransformMember::LocalRotation:
-            return VisitMember<MemberAccess<Quaternion, &Transform::localRotation, &Transform::SetLocalRotation>>(
+            return VisitMember<
+                MemberAccess<Quaternion, &Transform::localRotation, &Transform::SetLocalRotation>>(
                 r.transform, fn);
         case TransformMember::LocalScale:
-            return VisitMember<MemberAccess<Vector3, &Transform::localScale, &Transform::SetLocalScale>>(r.transform,
-                                                                                                          fn);
+            return VisitMember<MemberAccess<Vector3, &Transform::localScale, &Transform::SetLocalScale>>(
+                r.transform, fn);
         case TransformMember::Euler:
             return VisitMember<EulerMember>(r.transform, fn);
         case TransformMember::LocalEuler:

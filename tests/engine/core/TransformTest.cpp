@@ -79,7 +79,8 @@ TEST_F(TransformHierarchy, ChildrenMovedOutOneByOneKeepTheOrderOfTheRest) {
     GameObject* from = scene.CreateGameObject("From");
     GameObject* to = scene.CreateGameObject("To");
     std::vector<GameObject*> kids;
-    for (int i = 0; i < 9; ++i) kids.push_back(scene.CreateGameObject("K" + std::to_string(i), &from->transform()));
+    for (int i = 0; i < 9; ++i)
+        kids.push_back(scene.CreateGameObject("K" + std::to_string(i), &from->transform()));
     for (int i : {0, 2, 4}) kids[static_cast<size_t>(i)]->transform().SetParent(&to->transform());
     scene.DestroyImmediate(kids[6]);
     EXPECT_EQ(from->transform().childCount(), 5);
@@ -97,4 +98,58 @@ TEST_F(TransformHierarchy, ChildrenMovedOutOneByOneKeepTheOrderOfTheRest) {
     EXPECT_EQ(to->transform().childCount(), 4);
     EXPECT_EQ(to->transform().GetChild(3), &kids[1]->transform());
     EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 2);
+}
+
+// Marking a parent dirty visits only the children whose world pose was read since they last moved;
+// children that leave, come back, die or move on their own in between must still follow their parent.
+TEST_F(TransformHierarchy, EveryChildFollowsItsParentWhateverHappenedToItsSiblings) {
+    GameObject* parents[2] = {scene.CreateGameObject("P"), scene.CreateGameObject("O")};
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 7; ++i) {
+        kids.push_back(scene.CreateGameObject("K" + std::to_string(i), &parents[0]->transform()));
+        kids.back()->transform().SetLocalPosition({0, static_cast<float>(i), 0});
+    }
+    GameObject* grandchild = scene.CreateGameObject("G", &kids[6]->transform());
+    grandchild->transform().SetLocalPosition({0, 0, 1});
+    auto moveTo = [&](int i, int to) {
+        kids[static_cast<size_t>(i)]->transform().SetParent(&parents[to]->transform(), false);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (GameObject* k : kids)
+            if (k) k->transform().position();  // every child clean
+        grandchild->transform().position();
+        switch (round) {
+            case 0:  // a child in the middle and the last one leave; one moves by itself
+                moveTo(1, 1);
+                moveTo(6, 1);
+                kids[3]->transform().SetLocalPosition({0, 3, 0});
+                break;
+            case 1:  // they come back; one dies
+                moveTo(1, 0);
+                moveTo(6, 0);
+                scene.DestroyImmediate(kids[2]);
+                kids[2] = nullptr;
+                break;
+            case 2:  // the first and the one after the dead one leave
+                moveTo(0, 1);
+                moveTo(3, 1);
+                break;
+            default:  // and come back in another order
+                moveTo(3, 0);
+                moveTo(0, 0);
+                break;
+        }
+        for (GameObject* k : kids)
+            if (k) k->transform().position();  // clean again where they are now
+        const Vector3 at[2] = {{static_cast<float>(round + 1), 0, 0}, {0, 0, static_cast<float>(round + 1)}};
+        for (int p = 0; p < 2; ++p) parents[p]->transform().SetLocalPosition(at[p]);
+        for (GameObject* k : kids) {
+            if (!k) continue;
+            const int p = k->transform().parent() == &parents[0]->transform() ? 0 : 1;
+            EXPECT_TRUE(Approximately(k->transform().position(), at[p] + k->transform().localPosition()))
+                << k->Name() << " in round " << round;
+        }
+        EXPECT_TRUE(Approximately(grandchild->transform().position(),
+                                  kids[6]->transform().position() + Vector3{0, 0, 1}));
+    }
 }
