@@ -93,7 +93,8 @@ int InFlight(MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game) {
 }
 
 // Frames of a level whose movable pieces are always in flight: flights of 0.5 s out and back are
-// relaunched (outside the timing) as they land. Reports the pieces in flight, sampled every frame.
+// relaunched (outside the timing) as they land. Reports the pieces in flight, counted (outside the
+// timing too) on each flight's last frame before it lands.
 void StepWithPiecesFlying(benchmark::State& state, LevelSandbox& box,
                           MiniGame::TestMiniGame::ExplodedPuzzleMiniGame& game) {
     constexpr int kFlightFrames = 30;
@@ -106,20 +107,21 @@ void StepWithPiecesFlying(benchmark::State& state, LevelSandbox& box,
     box.Step(2);
     int frame = 2;
     double flyingSum = 0;
+    int flights = 0;
     for (auto _ : state) {
         box.Step();
         if (++frame == kFlightFrames - 1) {
             state.PauseTiming();
+            flyingSum += InFlight(game);
+            ++flights;
             box.Step();
             toDefault = !toDefault;
             LaunchFlights(game, toDefault, kFlightFrames / 60.0f);
             frame = 0;
             state.ResumeTiming();
         }
-        flyingSum += InFlight(game);
     }
-    state.counters["pieces_in_flight"] =
-        flyingSum / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["pieces_in_flight"] = flights > 0 ? flyingSum / flights : InFlight(game);
 }
 
 // A frame of the largest shipped level while its pieces fly (tweens, trails, trigger contacts, the
