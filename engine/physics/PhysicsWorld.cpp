@@ -28,6 +28,7 @@ void PhysicsWorld::Add(Collider* c) {
     index_[c] = entries_.size();
     colliders_.push_back(c);
     entries_.push_back(e);
+    triggers_.push_back(c->isTrigger);
     Refresh(entries_.size() - 1, true);
     treeStale_ = true;
 }
@@ -41,10 +42,12 @@ void PhysicsWorld::Remove(Collider* c) {
     if (i != last) {
         entries_[i] = entries_[last];
         colliders_[i] = colliders_[last];
+        triggers_[i] = triggers_[last];
         index_[colliders_[i]] = i;
     }
     entries_.pop_back();
     colliders_.pop_back();
+    triggers_.pop_back();
     treeStale_ = true;
 }
 
@@ -153,8 +156,10 @@ bool PhysicsWorld::Refresh(size_t i, bool fresh) const {
     const core::Transform& t = *e.transform;
     const Collider& c = *e.collider;
     WorldShape& s = e.shape;
-    if (e.trigger != c.isTrigger) pairsStale_ = true;
-    e.trigger = c.isTrigger;
+    if (triggers_[i] != c.isTrigger) {
+        triggers_[i] = c.isTrigger;
+        pairsStale_ = true;
+    }
     const Vector3 center = t.TransformPoint(c.center);
     if (s.sphere) {
         const float radius = SphereRadius(static_cast<const SphereCollider&>(c).radius, t.lossyScale());
@@ -256,7 +261,7 @@ bool BoxesOverlap(const Vector3& amin, const Vector3& amax, const Vector3& bmin,
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     const Entry& a = entries_[i];
     const Entry& b = entries_[j];
-    if (!a.trigger && !b.trigger) return;
+    if (!triggers_[i] && !triggers_[j]) return;
     if (a.transform == b.transform) return;
     if (!ShapesOverlap(a.shape, b.shape)) return;
     const uint64_t ia = a.collider->InstanceId(), ib = b.collider->InstanceId();

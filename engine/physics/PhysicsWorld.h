@@ -60,7 +60,6 @@ private:
         Collider* collider = nullptr;
         math::Quaternion rotation{};  // box: the world rotation its axes come from
         WorldShape shape;
-        bool trigger = false;        // the collider's isTrigger as of the last sync
         math::Vector3 min{}, max{};  // world bounds
     };
     static_assert(sizeof(Entry) == 128 && offsetof(Entry, shape) + offsetof(WorldShape, axes) == 64,
@@ -104,7 +103,8 @@ private:
     mutable bool treeStale_ = true;
     mutable bool pairsStale_ = true;  // a shape, trigger flag or collider changed since the last pair search
     mutable float builtArea_ = 0;     // surface area of the tree's nodes when it was last built
-    std::vector<Collider*> colliders_;                    // same order as entries_
+    std::vector<Collider*> colliders_;       // same order as entries_
+    mutable std::vector<uint8_t> triggers_;  // each entry's isTrigger as of the last sync, same order
     std::unordered_map<const Collider*, size_t> index_;   // collider -> its place in entries_
     std::vector<Contact> contacts_;                       // this step's overlapping pairs, sorted
     std::vector<Contact> touching_;                       // the previous step's, sorted
