@@ -2,8 +2,8 @@
 // trigger contacts of pairs that have newly come to overlap since the previous step. Colliders join
 // it by themselves when enabled (the service is added to the current engine on first use).
 // One bounding-volume tree over the colliders' world bounds serves both: ray casts walk it, and the
-// contact step asks it for each collider's overlapping neighbours, so a step costs about
-// n log n for n colliders. The tree is rebuilt when colliders come or go or when refitting to moved
+// contact step takes the pairs of overlapping leaves from it, so a step costs about n log n for n
+// colliders. The tree is rebuilt when colliders come or go or when refitting to moved
 // shapes has loosened it; otherwise it is refitted in place. A step in which no shape, trigger flag
 // or collider changed finds the same pairs, so it skips the search. Working lists keep their
 // storage from step to step.
@@ -54,7 +54,7 @@ private:
     // A collider with its world shape, two cache lines. The sync reads only the first: it builds
     // the shape's centre, half extents or radius and the box's rotation from the transform and the
     // collider, and the shape counts as moved when one of them differs from what is kept here.
-    // The box's axes (from that rotation) and the bounds, in the second line, are written on a move.
+    // The second line holds the box's axes, rebuilt only when it turns, and the bounds.
     struct alignas(64) Entry {
         core::Transform* transform = nullptr;  // the collider's own (one per game object)
         Collider* collider = nullptr;
