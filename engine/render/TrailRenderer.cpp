@@ -22,8 +22,7 @@ void TrailRenderer::Reflect(core::Fields<TrailRenderer>& f) {
 }
 
 void TrailRenderer::Clear() {
-    points_.clear();
-    head_ = 0;
+    head_ = count_ = 0;
 }
 
 void TrailRenderer::OnEnable() {
@@ -56,47 +55,49 @@ void TrailRenderer::CloseHoles() {
 
 void TrailRenderer::PostUpdate() {
     float now = core::Time::time();
-    if (head_ < points_.size() && now - headBorn_ > time) {
+    if (head_ < count_ && now - headBorn_ > time) {
         ++head_;
-        while (head_ < points_.size() && now - points_[head_].born > time) ++head_;
-        if (head_ < points_.size()) headBorn_ = points_[head_].born;
+        while (head_ < count_ && now - points_[head_].born > time) ++head_;
+        if (head_ < count_) headBorn_ = points_[head_].born;
     }
-    if (head_ == points_.size()) {
+    if (head_ == count_) {
         Clear();
-    } else {
-        if (head_ >= 16 && head_ * 2 >= points_.size()) {
-            points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(head_));
-            head_ = 0;
-        }
+    } else if (head_ >= 16 && head_ * 2 >= count_) {
+        std::copy(points_.get() + head_, points_.get() + count_, points_.get());
+        count_ -= head_;
+        head_ = 0;
     }
     bool startSegment = emitting && !wasEmitting_;
     wasEmitting_ = emitting;
     if (!emitting) return;
     Vector3 p = transform_->position();
-    if (startSegment || head_ == points_.size()) {
-        if (head_ == points_.size()) headBorn_ = now;
+    if (startSegment || head_ == count_) {
+        if (head_ == count_) headBorn_ = now;
         Append(p, now, true);
         return;
     }
-    if (Vector3::Distance(lastPosition_, p) >= minVertexDistance) {
+    Point& last = points_[count_ - 1];
+    if (Vector3::Distance(last.position, p) >= minVertexDistance) {
         Append(p, now, false);
-    } else if (points_.size() - head_ >= 2 && !lastSegmentStart_) {
-        Point& last = points_.back();
+    } else if (count_ - head_ >= 2 && !last.segmentStart) {
         last.position = p, last.born = now;
-        lastPosition_ = p;
     }
 }
 
 void TrailRenderer::Append(Vector3 p, float born, bool segmentStart) {
-    points_.push_back({p, born, segmentStart});
-    lastPosition_ = p;
-    lastSegmentStart_ = segmentStart;
+    if (count_ == capacity_) {
+        capacity_ = std::max<uint32_t>(8, capacity_ * 2);
+        auto grown = std::make_unique<Point[]>(capacity_);
+        std::copy(points_.get(), points_.get() + count_, grown.get());
+        points_ = std::move(grown);
+    }
+    points_[count_++] = {p, born, segmentStart};
 }
 
 void TrailRenderer::BuildVertices(Vector3 cameraPos, std::vector<SpriteVertex>& verts,
                                   std::vector<uint32_t>& idx) const {
-    const Point* points = points_.data() + head_;
-    const size_t n = points_.size() - head_;
+    const Point* points = points_.get() + head_;
+    const size_t n = count_ - head_;
     if (n < 2 || time <= 0) return;
     float now = core::Time::time();
     Color tint = materialRef ? materialRef->color() : Color::white();

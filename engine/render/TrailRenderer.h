@@ -3,6 +3,8 @@
 // from start to end over its length. Enabling the component again clears the old points, and
 // `emitting` switched back on starts a fresh segment, so a jump made while off draws no streak.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,24 +14,23 @@
 
 namespace pw::engine::render {
 
-class TrailRenderer : public core::Component {
-    // What PostUpdate reads every frame, first, next to `time`, `emitting` and `minVertexDistance`.
+class alignas(64) TrailRenderer : public core::Component {
     struct Point {
         math::Vector3 position;
         float born = 0;
         bool segmentStart = false;
     };
-    // Oldest first; the live points start at `head_` (expired ones are dropped from the front in
-    // batches), so the points stay in one block that grows only while the trail is longest.
-    std::vector<Point> points_;
+    // After the component's fields, to the end of its second cache line: all a frame reads but the
+    // points it drops and adds (the newest point, beside the one added next, stands for the last
+    // position). Points are oldest first; the live ones are [head_, count_) (expired ones are dropped
+    // from the front in batches), in one block that grows only while the trail is longest.
     core::Transform* transform_ = nullptr;  // this object's, kept from OnEnable
-    // While there are points: the newest one's position and flag and the oldest one's birth, so
-    // a frame reads the points only when one expires.
-    math::Vector3 lastPosition_{};
-    float headBorn_ = 0;
+    std::unique_ptr<Point[]> points_;
     uint32_t head_ = 0;
+    uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
+    float headBorn_ = 0;  // the oldest live point's birth, while there is one
     bool wasEmitting_ = true;
-    bool lastSegmentStart_ = false;
 
 public:
     float time = 0.5f;
@@ -44,7 +45,7 @@ public:
     static void Reflect(core::Fields<TrailRenderer>& f);
 
     void Clear();
-    int positionCount() const { return static_cast<int>(points_.size() - head_); }
+    int positionCount() const { return static_cast<int>(count_ - head_); }
     math::Vector3 GetPosition(int i) const { return points_[head_ + static_cast<size_t>(i)].position; }
 
     // Camera-facing strip vertices for a camera at `cameraPos`.
