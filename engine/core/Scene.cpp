@@ -8,9 +8,12 @@ namespace pw::engine::core {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
-GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent,
+                                    std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> owned(new GameObject(*this, name));
     GameObject* go = owned.get();
     if (!transform) transform = std::make_unique<Transform>();
@@ -99,15 +102,16 @@ void Scene::Activate(const std::vector<Component*>& batch) {
             c->created_ = true;
             c->OnCreate();
         }
-        if (r && c->enabled_ && !c->live_ && !c->IsDestroyRequested() && c->gameObject().activeInHierarchy()) Enable(c);
+        if (r && c->enabled_ && !c->live_ && !c->IsDestroyRequested() && c->gameObject().activeInHierarchy())
+            Enable(c);
     }
 }
 
 void Scene::Enable(Component* c) {
     c->live_ = true;
     c->updateSlot_ = static_cast<int>(updates_.size());
-    updates_.push_back(c);
-    skips_.push_back(c->passSkips_);
+    updates_.push_back({c, nullptr});
+    skips_.push_back(static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted)));
     unsorted_ = true;
     if (!c->started_) pendingStart_.emplace_back(c);
     c->OnEnable();
@@ -117,8 +121,8 @@ void Scene::Disable(Component* c) {
     c->live_ = false;
     routines_.StopOwnedBy(c);
     if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) &&
-        updates_[c->updateSlot_] == c) {
-        updates_[c->updateSlot_] = nullptr;
+        updates_[c->updateSlot_].c == c) {
+        updates_[c->updateSlot_] = {};
         skips_[static_cast<size_t>(c->updateSlot_)] = kHole;
     }
     c->updateSlot_ = -1;
@@ -133,7 +137,7 @@ void Scene::PrepareUpdateList() {
     if (holes_) {
         size_t kept = 0, keptSorted = 0;
         for (size_t i = 0; i < updates_.size(); ++i)
-            if (updates_[i]) {
+            if (updates_[i].c) {
                 if (i < sortedCount_) ++keptSorted;
                 updates_[kept++] = updates_[i];
             }
@@ -143,30 +147,31 @@ void Scene::PrepareUpdateList() {
         unsorted_ = true;
     }
     if (unsorted_) {
-        auto before = [](const Component* a, const Component* b) {
-            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-            return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+        auto before = [](const Entry& a, const Entry& b) {
+            int oa = a.c->ExecutionOrder(), ob = b.c->ExecutionOrder();
+            return oa != ob ? oa < ob : a.c->sequence_ < b.c->sequence_;
         };
         // The new entries are sorted by keys read once each, then merged in.
         struct Key {
             int order;
             uint64_t sequence;
-            Component* c;
+            Entry e;
         };
         std::vector<Key> added;
         added.reserve(updates_.size() - sortedCount_);
         for (size_t i = sortedCount_; i < updates_.size(); ++i)
-            added.push_back({updates_[i]->ExecutionOrder(), updates_[i]->sequence_, updates_[i]});
+            added.push_back({updates_[i].c->ExecutionOrder(), updates_[i].c->sequence_, updates_[i]});
         std::stable_sort(added.begin(), added.end(), [](const Key& a, const Key& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         });
-        for (size_t i = 0; i < added.size(); ++i) updates_[sortedCount_ + i] = added[i].c;
+        for (size_t i = 0; i < added.size(); ++i) updates_[sortedCount_ + i] = added[i].e;
         const auto mid = updates_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
         std::inplace_merge(updates_.begin(), mid, updates_.end(), before);
         skips_.resize(updates_.size());
         for (size_t i = 0; i < updates_.size(); ++i) {
-            updates_[i]->updateSlot_ = static_cast<int>(i);
-            skips_[i] = updates_[i]->passSkips_;
+            Component* c = updates_[i].c;
+            c->updateSlot_ = static_cast<int>(i);
+            skips_[i] = static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted));
         }
         sortedCount_ = updates_.size();
         unsorted_ = false;
@@ -176,17 +181,23 @@ void Scene::PrepareUpdateList() {
 void Scene::SkipPass(Component* c, uint8_t pass) {
     c->passSkips_ |= pass;
     if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
-        updates_[c->updateSlot_] == c)
+        updates_[c->updateSlot_].c == c)
         skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
 }
 
 void Scene::SetUpdateIdle(Component* c, bool idle) {
     c->passSkips_ = static_cast<uint8_t>(idle ? c->passSkips_ | kIdle : c->passSkips_ & ~kIdle);
     if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
-        updates_[c->updateSlot_] == c) {
+        updates_[c->updateSlot_].c == c) {
         uint8_t& slot = skips_[static_cast<size_t>(c->updateSlot_)];
         slot = static_cast<uint8_t>(idle ? slot | kIdle : slot & ~kIdle);
     }
+}
+
+void Scene::CallPostUpdateDirectly(Component* c, PostUpdateCall call) {
+    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updates_.size() &&
+        updates_[c->updateSlot_].c == c)
+        updates_[c->updateSlot_].postUpdate = call;
 }
 
 void Scene::RunStarts() {
@@ -207,53 +218,68 @@ void Scene::RunStarts() {
             Component* c = r.get();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;
+            if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updates_.size() &&
+                updates_[c->updateSlot_].c == c)
+                skips_[static_cast<size_t>(c->updateSlot_)] &= static_cast<uint8_t>(~kUnstarted);
             c->OnStart();
         }
     }
 }
 
+// The skip bits say which entries are live and started (a disabled component leaves a hole at
+// once, a started one clears its kUnstarted), so the walk reads no component it does not call.
 template <class F>
 void Scene::ForEachLive(F&& f, uint8_t skip) {
     PrepareUpdateList();
     ++walking_;
     size_t count = updates_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (skips_[i] & (skip | kHole)) continue;
-        Component* c = updates_[i];
-        if (c && c->live_ && c->started_) f(c);
+        if (skips_[i] & (skip | kHole | kUnstarted)) continue;
+        f(updates_[i]);
     }
     --walking_;
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component* c) { c->Update(); }, kSkipUpdate | kIdle);
+    ForEachLive([](const Entry& e) { e.c->Update(); }, kSkipUpdate | kIdle);
 }
 
 void Scene::RunPostUpdate() {
-    ForEachLive([](Component* c) { c->PostUpdate(); }, kSkipPostUpdate);
+    ForEachLive(
+        [](const Entry& e) {
+            if (e.postUpdate)
+                e.postUpdate(*e.c);
+            else
+                e.c->PostUpdate();
+        },
+        kSkipPostUpdate);
 }
 
 void Scene::NotifyPause(bool paused) {
-    ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachLive([paused](const Entry& e) { e.c->OnApplicationPause(paused); });
 }
 
 void Scene::NotifyFocus(bool focused) {
-    ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachLive([focused](const Entry& e) { e.c->OnApplicationFocus(focused); });
 }
 
 void Scene::NotifyQuit() {
-    ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+    ForEachLive([](const Entry& e) { e.c->OnApplicationQuit(); });
 }
 
 int Scene::LiveComponentCount() const {
     int n = 0;
-    for (Component* c : updates_) n += c ? 1 : 0;
+    for (const Entry& e : updates_) n += e.c ? 1 : 0;
     return n;
 }
 
-void Scene::AddRoot(GameObject* go) { roots_.push_back(&go->transform()); }
+void Scene::AddRoot(GameObject* go) {
+    roots_.push_back(&go->transform());
+}
 
-void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, &go->transform()); }
+void Scene::RemoveRoot(GameObject* go) {
+    std::erase(roots_, &go->transform());
+}
 
 void Scene::SetRootIndex(GameObject* go, int index) {
     RemoveRoot(go);
@@ -270,7 +296,8 @@ void Scene::MarkDestroyRequested(GameObject* go) {
 void Scene::Destroy(Object* object) {
     if (!object || !object->IsAlive()) return;
     if (auto* t = dynamic_cast<Transform*>(object)) {
-        Log::Error("Destroy: a transform cannot be destroyed on its own; destroy its game object '" + t->Name() + "'.");
+        Log::Error("Destroy: a transform cannot be destroyed on its own; destroy its game object '" +
+                   t->Name() + "'.");
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object))
@@ -308,7 +335,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::DestroyObjectNow(GameObject* root) {
     const int slot = root->sceneSlot_;
-    if (slot < 0 || slot >= static_cast<int>(objects_.size()) || objects_[static_cast<size_t>(slot)].get() != root)
+    if (slot < 0 || slot >= static_cast<int>(objects_.size()) ||
+        objects_[static_cast<size_t>(slot)].get() != root)
         return;
     std::vector<Ref<GameObject>> subtree;
     std::vector<GameObject*> stack{root};

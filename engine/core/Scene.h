@@ -72,10 +72,21 @@ public:
     // A component with nothing to do for now (an idle particle system) sits out Update until it
     // says otherwise; the pass then steps over it without touching it.
     void SetUpdateIdle(Component* c, bool idle);
+    // The post-update pass calls `call(*c)` in place of c->PostUpdate(), so it reaches the
+    // component's own fields without reading its first line (for types stepped by the thousand,
+    // such as trails). Set from OnEnable; it holds until the component is disabled.
+    using PostUpdateCall = void (*)(Component&);
+    void CallPostUpdateDirectly(Component* c, PostUpdateCall call);
 
 private:
-    static constexpr uint8_t kIdle = 0x40;  // sits out Update (SetUpdateIdle)
-    static constexpr uint8_t kHole = 0x80;  // a skips_ entry whose component left
+    static constexpr uint8_t kUnstarted = 0x20;  // OnStart not called yet
+    static constexpr uint8_t kIdle = 0x40;       // sits out Update (SetUpdateIdle)
+    static constexpr uint8_t kHole = 0x80;       // a skips_ entry whose component left
+    // A live component and what the post-update pass calls for it (null: its PostUpdate).
+    struct Entry {
+        Component* c = nullptr;
+        PostUpdateCall postUpdate = nullptr;
+    };
     // A component with its execution order, read once before sorting a batch.
     struct OrderedRef {
         int order;
@@ -102,16 +113,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // each object at its slot; empty slots are free
     std::vector<int> freeSlots_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> updates_;            // live components; null where one left
-    std::vector<uint8_t> skips_;                 // per updates_ entry: kSkip... bits, kHole where one left
-    size_t sortedCount_ = 0;                     // updates_ is in order up to here; later ones were added
-    std::vector<Ref<Component>> pendingStart_;   // enabled, not yet started
+    std::vector<Entry> updates_;                // live components; null where one left
+    std::vector<uint8_t> skips_;                // per updates_ entry: kSkip... bits, kHole where one left
+    size_t sortedCount_ = 0;                    // updates_ is in order up to here; later ones were added
+    std::vector<Ref<Component>> pendingStart_;  // enabled, not yet started
     std::vector<Ref<Object>> destroyQueue_;
     RoutineScheduler routines_;
     DelayedCalls delayed_;
     uint64_t sequence_ = 0;
-    int walking_ = 0;      // > 0 while a pass walks updates_
-    bool holes_ = false;   // updates_ holds nulls
+    int walking_ = 0;     // > 0 while a pass walks updates_
+    bool holes_ = false;  // updates_ holds nulls
     bool unsorted_ = false;
 };
 

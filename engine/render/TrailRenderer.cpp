@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -27,6 +28,8 @@ void TrailRenderer::Clear() {
 
 void TrailRenderer::OnEnable() {
     transform_ = &transform();
+    gameObject().scene().CallPostUpdateDirectly(
+        this, [](core::Component& c) { static_cast<TrailRenderer&>(c).Step(); });
     Clear();
     wasEmitting_ = emitting;
     liveSlot_ = static_cast<int>(live_.size());
@@ -54,6 +57,10 @@ void TrailRenderer::CloseHoles() {
 }
 
 void TrailRenderer::PostUpdate() {
+    Step();
+}
+
+void TrailRenderer::Step() {
     float now = core::Time::time();
     if (head_ < count_ && now - headBorn_ > time) {
         ++head_;

@@ -60,6 +60,7 @@ public:
     static const std::vector<TrailRenderer*>& All();
 
 private:
+    void Step();  // PostUpdate's work; the scene's pass calls it directly
     void Append(math::Vector3 p, float born, bool segmentStart);  // a point at the end
     // Disabling leaves a hole in `live_` (closed before the list is next read, or once holes are
     // half of it), so trails switched on and off every flight cost no walk of all the others.
