@@ -67,9 +67,9 @@ TEST_F(Lifecycle, ExecutionOrderSortsCreationAndUpdates) {
     Add(go, "mid", 0);
     go->SetActive(true);
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"first.Create", "first.Enable", "mid.Create", "mid.Enable", "late.Create",
-                                             "late.Enable", "first.Start", "mid.Start", "late.Start", "first.Update",
-                                             "mid.Update", "late.Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Create", "first.Enable", "mid.Create", "mid.Enable",
+                                             "late.Create", "late.Enable", "first.Start", "mid.Start",
+                                             "late.Start", "first.Update", "mid.Update", "late.Update"}));
 }
 
 // Components enabled later are merged into the order, left ones drop out, and components without
@@ -132,7 +132,8 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
     Step();
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(grandRef);
-    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "g.Update", "p.Disable", "g.Disable", "p.Destroy", "g.Destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Update", "g.Update", "p.Disable", "g.Disable", "p.Destroy",
+                                             "g.Destroy"}));
     EXPECT_EQ(scene.ObjectCount(), 0);
 }
 
@@ -170,6 +171,45 @@ TEST_F(Lifecycle, DisabledComponentIsNotUpdated) {
     r->SetEnabled(true);
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"a.Disable", "a.Enable", "a.Update"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Logs its post-updates, and can add a second one to its object from its Update.
+class Poster : public Recorder {
+public:
+    bool addAnother = false;
+    void Update() override {
+        Recorder::Update();
+        if (!addAnother) return;
+        addAnother = false;
+        auto* p = gameObject().AddComponent<Poster>();
+        p->tag = "late";
+        p->log = log;
+    }
+    void PostUpdate() override { log->push_back(tag + ".PostUpdate"); }
+};
+
+// A component enabled during Update is listed for the post-update pass of the same frame but must
+// not be called before its start; one re-enabled after a start is called at once.
+TEST_F(Lifecycle, PostUpdateWaitsForTheStartOfAComponentAddedDuringUpdate) {
+    GameObject* go = scene.CreateGameObject("A");
+    auto* first = go->AddComponent<Poster>();
+    first->tag = "a";
+    first->log = &log;
+    first->addAnother = true;
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "a.PostUpdate", "late.Start", "a.Update",
+                                             "late.Update", "a.PostUpdate", "late.PostUpdate"}));
+    log.clear();
+    first->SetEnabled(false);
+    Step();
+    first->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Disable", "late.Update", "late.PostUpdate", "a.Enable",
+                                             "a.Update", "late.Update", "a.PostUpdate", "late.PostUpdate"}));
 }
 
 }  // namespace
