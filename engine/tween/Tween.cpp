@@ -31,7 +31,7 @@ Record* Controllable(TweenId id, const char* call) {
 
 Record& MakeRecord(Value4 end, float duration) {
     Record& r = TweenManager::Instance().Allocate();
-    r.end = end;
+    r.value.end = end;
     r.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     return r;
 }
@@ -47,7 +47,7 @@ template <class T>
 Tween MakeMember(core::Transform& t, TransformMember member, T end, float duration) {
     Record& r = MakeRecord(Pack(end), duration);
     r.member = member;
-    r.transform = &t;
+    r.value.transform = &t;
     return Tween(TweenId{r.slot, r.serial}).SetTarget(&t);
 }
 
@@ -269,7 +269,7 @@ Tween& Tween::From(bool relative) {
             if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
                 using T = decltype(acc.get());
                 Value4 current = Pack<T>(acc.get());
-                Value4 from = r->end;
+                Value4 from = r->value.end;
                 if (relative) {
                     if constexpr (std::is_same_v<T, Quaternion>) {
                         Quaternion c{current.v[0], current.v[1], current.v[2], current.v[3]};
@@ -279,8 +279,8 @@ Tween& Tween::From(bool relative) {
                         for (int i = 0; i < 4; ++i) from.v[i] += current.v[i];
                     }
                 }
-                r->start = from;
-                r->end = current;
+                r->value.start = from;
+                r->value.end = current;
                 r->fromApplied = true;
                 if (HasSetter(acc)) {
                     if constexpr (std::is_same_v<T, float>)
@@ -439,7 +439,7 @@ Record* Adoptable(Record& s, TweenId id, const char* call) {
 
 // Prepended items go before others at the same time: they take orders counting down from zero.
 void AddItem(Record& s, double at, TweenId child, double length, std::function<void()> cb, bool prepended) {
-    TweenManager::Item it;
+    TweenManager::Item it{};
     it.start = std::max(0.0, at);
     it.length = length;
     if (child.serial) {
@@ -452,11 +452,11 @@ void AddItem(Record& s, double at, TweenId child, double length, std::function<v
     it.order = prepended ? -(++s.prependCount) : s.nextOrder++;
     s.duration = std::max(s.duration, it.start + length);
     s.lastStart = it.start;
-    s.items.push_back(std::move(it));
+    s.AddItem(it);
 }
 
 void Shift(Record& s, double by) {
-    for (auto& it : s.items) it.start += by;
+    for (auto& it : s.TimelineItems()) it.start += by;
     s.duration += by;
 }
 

@@ -34,7 +34,7 @@ using math::Quaternion;
 using math::Vector2;
 using math::Vector3;
 
-enum class LoopType {
+enum class LoopType : uint8_t {
     Restart,      // each loop starts again from the start value
     Yoyo,         // every second loop plays backwards
     Incremental,  // each loop continues from where the previous one ended (tweens only)

@@ -80,7 +80,7 @@ void TweenManager::Kill(Record& r, bool fireKill) {
             core::Log::Error("Tween OnKill callback failed.");
         }
     }
-    for (const Item& it : r.items)
+    for (const Item& it : r.TimelineItems())
         if (Record* child = Find(it.child())) Kill(*child, fireKill);
     dying_.push_back(r.slot);
 }
@@ -89,13 +89,13 @@ void TweenManager::Release() {
     if (depth_ > 0) return;
     for (uint32_t slot : dying_) {
         Record& r = At(slot);
-        auto items = std::move(r.items);
+        auto items = std::move(r.moreItems);
         auto callbacks = std::move(r.callbacks);
         items.clear();
         callbacks.clear();
         r = Record{};
         r.slot = slot;
-        r.items = std::move(items);
+        r.moreItems = std::move(items);
         r.callbacks = std::move(callbacks);
         free_.push_back(slot);
     }
@@ -262,7 +262,7 @@ bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()
 void TweenManager::Runner::Init(Record& r) {
     r.initialized = true;
     if (r.isSequence) {
-        std::stable_sort(r.items.begin(), r.items.end(), [](const Item& a, const Item& b) {
+        std::stable_sort(r.Items(), r.Items() + r.itemCount, [](const Item& a, const Item& b) {
             return a.start != b.start ? a.start < b.start : a.order < b.order;
         });
     } else {
@@ -274,27 +274,29 @@ void TweenManager::Runner::Init(Record& r) {
                 distance = 1;
             } else if constexpr (kEuler<A>) {
                 if (!r.fromApplied) {
-                    r.start = Pack(acc.get());
+                    r.value.start = Pack(acc.get());
                     if (r.relative)
-                        for (int i = 0; i < 3; ++i) r.end.v[i] += r.start.v[i];
+                        for (int i = 0; i < 3; ++i) r.value.end.v[i] += r.value.start.v[i];
                 }
-                distance = Distance(r.start, r.end, 3);
+                distance = Distance(r.value.start, r.value.end, 3);
             } else if constexpr (!std::is_same_v<A, std::monostate>) {
                 using T = decltype(acc.get());
                 if (!r.fromApplied) {
-                    r.start = Pack(acc.get());
+                    r.value.start = Pack(acc.get());
                     if (r.relative) {
                         if constexpr (std::is_same_v<T, Quaternion>)
-                            r.end =
-                                Pack((Unpack<Quaternion>(r.start) * Unpack<Quaternion>(r.end)).Normalized());
+                            r.value.end =
+                                Pack((Unpack<Quaternion>(r.value.start) * Unpack<Quaternion>(r.value.end))
+                                         .Normalized());
                         else
-                            for (int i = 0; i < Components<T>(); ++i) r.end.v[i] += r.start.v[i];
+                            for (int i = 0; i < Components<T>(); ++i) r.value.end.v[i] += r.value.start.v[i];
                     }
                 }
                 if constexpr (std::is_same_v<T, Quaternion>)
-                    distance = Quaternion::Angle(Unpack<Quaternion>(r.start), Unpack<Quaternion>(r.end));
+                    distance =
+                        Quaternion::Angle(Unpack<Quaternion>(r.value.start), Unpack<Quaternion>(r.value.end));
                 else
-                    distance = Distance(r.start, r.end, Components<T>());
+                    distance = Distance(r.value.start, r.value.end, Components<T>());
             }
         });
         if (r.speedBased) r.duration = r.duration > 0 ? distance / r.duration : 0.0;
@@ -318,7 +320,7 @@ void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
             using T = decltype(acc.get());
             if (!HasSetter(acc)) return;
             if constexpr (std::is_same_v<T, Quaternion>) {
-                Quaternion a = Unpack<Quaternion>(r.start), b = Unpack<Quaternion>(r.end);
+                Quaternion a = Unpack<Quaternion>(r.value.start), b = Unpack<Quaternion>(r.value.end);
                 if (step > 0) {
                     Quaternion k = Power((b * Quaternion::Inverse(a)).Normalized(), step);
                     a = (k * a).Normalized();
@@ -329,7 +331,7 @@ void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
                 Value4 out;
                 const auto s = static_cast<float>(step);
                 for (int i = 0; i < Components<T>(); ++i) {
-                    float a = r.start.v[i], b = r.end.v[i];
+                    float a = r.value.start.v[i], b = r.value.end.v[i];
                     if (step > 0) {
                         float change = b - a;
                         a += change * s;
@@ -442,19 +444,20 @@ bool TweenManager::Runner::Segment(TweenManager& m, Record& r, int64_t loop, dou
 bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double b, bool backward, Fire fire,
                                     bool inclusive) {
     const uint64_t serial = s.serial;
-    const size_t n = s.items.size();
+    const size_t n = s.itemCount;
+    Item* const items = s.Items();
     double cur = a;
     bool incl = inclusive;
     while (true) {
         // The next stop strictly between cur and b, else b itself.
         double stop = b;
         for (size_t i = 0; i < n; ++i) {
-            const Item& it = s.items[i];
+            const Item& it = items[i];
             for (double x : {it.start, it.start + it.length})
                 if (backward ? (x < cur && x > stop) : (x > cur && x < stop)) stop = x;
         }
         for (size_t j = 0; j < n; ++j) {
-            Item& it = s.items[backward ? n - 1 - j : j];
+            Item& it = items[backward ? n - 1 - j : j];
             if (it.IsCallback()) {
                 bool crossed = backward ? (it.start < cur && it.start >= stop)
                                         : ((it.start > cur || (incl && it.start == cur)) && it.start <= stop);

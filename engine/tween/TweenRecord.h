@@ -4,7 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -75,27 +75,16 @@ T Unpack(const Value4& o) {
 }
 
 // One entry of a sequence's timeline: a nested tween, or a callback (no child serial) whose function
-// is the sequence's `callbacks[ref]`. Small, so a step reads a sequence's timeline in a line or two.
+// is the sequence's `callbacks[ref]`. Small, so two sit in the line after a sequence's first. Plain
+// (made with `{}`), so it can share that line with a tween's values.
 struct TweenManager::Item {
-    double start = 0;          // seconds into the sequence
-    double length = 0;         // the child's delay plus all its loops; 0 for callbacks
-    uint64_t childSerial = 0;  // 0 for callbacks
-    uint32_t ref = 0;          // the child's slot, or the callback's index
-    int order = 0;             // insertion order, breaks ties of `start`
+    double start;          // seconds into the sequence
+    double length;         // the child's delay plus all its loops; 0 for callbacks
+    uint64_t childSerial;  // 0 for callbacks
+    uint32_t ref;          // the child's slot, or the callback's index
+    int order;             // insertion order, breaks ties of `start`
     bool IsCallback() const { return childSerial == 0; }
     TweenId child() const { return {ref, childSerial}; }
-};
-
-// Hands out blocks that start on a cache line, so a timeline of two items is one line.
-template <class T>
-struct LineAllocator {
-    using value_type = T;
-    LineAllocator() = default;
-    template <class U>
-    LineAllocator(const LineAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64})); }
-    void deallocate(T* p, size_t) { ::operator delete (p, std::align_val_t{64}); }
-    friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
 };
 
 // The transform property a shortcut tween moves, set and read directly instead of through a getter
@@ -111,10 +100,17 @@ enum class TransformMember : uint8_t {
     LocalEuler
 };
 
+// What a tween moves: its transform (TransformMember) and the values it runs between.
+struct TweenValue {
+    core::Transform* transform = nullptr;
+    Value4 start, end;
+};
+
 // Records sit side by side in the pool's blocks, line-aligned. Line 0 holds what the pass over the
-// top-level records, finding a record and moving it read; line 1 a tween's values and the transform
-// it moves, or a sequence's timeline. A sequence's step reads three lines (its timeline's items
-// included), a tween's two, a finished child's one. What building, callbacks and killing touch follows.
+// top-level records, finding a record and moving it read; line 1 a tween's values, or a sequence's
+// timeline when it has two items at most (longer ones live in `moreItems`). So a step of a short
+// sequence or of a tween reads two lines, a finished child's one. What building, callbacks and
+// killing touch follows.
 struct alignas(64) TweenManager::Record {
     // Line 0.
     uint64_t serial = 0;  // 0 while the slot is free
@@ -145,11 +141,15 @@ struct alignas(64) TweenManager::Record {
     TransformMember member = TransformMember::None;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
+    uint32_t itemCount = 0;
     // Line 1.
-    core::Transform* transform = nullptr;  // what `member` names
-    Value4 start, end;
-    std::vector<Item, LineAllocator<Item>> items;
+    static constexpr uint32_t kInlineItems = 2;
+    union {
+        TweenValue value{};
+        Item inlineItems[kInlineItems];
+    };
     // Cold.
+    std::vector<Item> moreItems;  // all the items of a longer timeline
     float overshoot = kDefaultOvershoot;
     float period = kDefaultPeriod;
     Accessor access;
@@ -166,6 +166,17 @@ struct alignas(64) TweenManager::Record {
         return hasTarget && core::detail::Generations()[targetSlot] != targetGeneration;
     }
     bool Infinite() const { return loops < 0; }
+    Item* Items() { return itemCount <= kInlineItems ? inlineItems : moreItems.data(); }
+    std::span<Item> TimelineItems() { return {Items(), itemCount}; }
+    void AddItem(const Item& it) {
+        if (itemCount < kInlineItems) {
+            inlineItems[itemCount] = it;
+        } else {
+            if (itemCount == kInlineItems) moreItems.assign(inlineItems, inlineItems + kInlineItems);
+            moreItems.push_back(it);
+        }
+        ++itemCount;
+    }
     double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
 };
 
@@ -211,25 +222,25 @@ void VisitAccess(TweenManager::Record& r, F&& fn) {
             return;
         case TransformMember::Position:
             return VisitMember<MemberAccess<Vector3, &Transform::position, &Transform::SetPosition>>(
-                r.transform, fn);
+                r.value.transform, fn);
         case TransformMember::LocalPosition:
             return VisitMember<
-                MemberAccess<Vector3, &Transform::localPosition, &Transform::SetLocalPosition>>(r.transform,
-                                                                                                fn);
+                MemberAccess<Vector3, &Transform::localPosition, &Transform::SetLocalPosition>>(
+                r.value.transform, fn);
         case TransformMember::Rotation:
             return VisitMember<MemberAccess<Quaternion, &Transform::rotation, &Transform::SetRotation>>(
-                r.transform, fn);
+                r.value.transform, fn);
         case TransformMember::LocalRotation:
             return VisitMember<
                 MemberAccess<Quaternion, &Transform::localRotation, &Transform::SetLocalRotation>>(
-                r.transform, fn);
+                r.value.transform, fn);
         case TransformMember::LocalScale:
             return VisitMember<MemberAccess<Vector3, &Transform::localScale, &Transform::SetLocalScale>>(
-                r.transform, fn);
+                r.value.transform, fn);
         case TransformMember::Euler:
-            return VisitMember<EulerMember>(r.transform, fn);
+            return VisitMember<EulerMember>(r.value.transform, fn);
         case TransformMember::LocalEuler:
-            return VisitMember<LocalEulerMember>(r.transform, fn);
+            return VisitMember<LocalEulerMember>(r.value.transform, fn);
     }
 }
 
