@@ -49,7 +49,6 @@ void GameSounds::OnCreate() {
     }
     instance_ = this;
     static_assert(std::size(kClipPaths) == std::tuple_size_v<decltype(_clips)>);
-    for (size_t i = 0; i < _clips.size(); ++i) _clips[i] = audio::AudioClip::Load(kClipPaths[i]);
     _music = audio::AudioClip::Load(kMusicPath);
     _effects = gameObject().AddComponent<audio::AudioSource>();
     _musicSource = gameObject().AddComponent<audio::AudioSource>();
@@ -79,7 +78,12 @@ void GameSounds::OnDestroy() {
 
 void GameSounds::PlayEffect(GameSound sound) {
     auto index = static_cast<size_t>(sound);
-    if (index >= _clips.size() || !_clips[index]) return;
+    if (index >= _clips.size()) return;
+    if (!_clipTried[index]) {  // a missing sound is reported once
+        _clipTried[index] = true;
+        _clips[index] = audio::AudioClip::Load(kClipPaths[index]);
+    }
+    if (!_clips[index]) return;
     if (auto* s = _effects.get()) s->PlayOneShot(_clips[index]);
 }
 

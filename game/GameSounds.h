@@ -55,7 +55,9 @@ private:
     void UpdateMusic();
     void OnGameStateChanged(GameState newState);
 
+    // Effects are read on first play (the music at once, as it starts with the game).
     std::array<std::shared_ptr<pw::engine::audio::AudioClip>, 9> _clips{};
+    std::array<bool, 9> _clipTried{};
     std::shared_ptr<pw::engine::audio::AudioClip> _music;
     pw::engine::core::Ref<pw::engine::audio::AudioSource> _effects;
     pw::engine::core::Ref<pw::engine::audio::AudioSource> _musicSource;
