@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "app/Setup.h"
 #include "engine/audio/AudioDevice.h"
@@ -57,13 +59,18 @@ int RunGame(const Options& options) {
     if (!std::filesystem::is_directory(Assets::Root()))
         Log::Error("The assets folder '" + Assets::Root().string() + "' does not exist.");
     Random::Seed(options.seed);
+    // The store opens (mostly waiting for the disk) while the types register; the thread logs
+    // nothing, its error line is logged here.
+    std::string error, asideLine;
+    std::unique_ptr<engine::store::Store> store;
+    std::thread storeOpener([&] { store = OpenGameStore(options, error, true, &asideLine); });
     RegisterAllTypes();
+    storeOpener.join();
+    if (!asideLine.empty()) Log::Error(asideLine);
 
     int status = 0;
     {
         Engine engine;
-        std::string error;
-        auto store = OpenGameStore(options, error, true);
         if (!store) {
             std::fprintf(stderr, "piecewise: %s\n", error.c_str());
             Trace::Close();

@@ -51,7 +51,7 @@ std::filesystem::path KeepAside(const std::filesystem::path& path, std::string& 
 }  // namespace
 
 std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std::string& error,
-                                                    bool keepDamagedAside) {
+                                                    bool keepDamagedAside, std::string* asideLine) {
     // The playable ad keeps no progress (and a sandboxed ad frame may have no storage at all).
     if (options.playable) return std::make_unique<engine::store::MemoryStore>();
     std::filesystem::path path = StorePath(options, error);
@@ -70,8 +70,12 @@ std::unique_ptr<engine::store::Store> OpenGameStore(const Options& options, std:
     const std::string why = error;
     std::filesystem::path aside = KeepAside(path, error);
     if (aside.empty()) return nullptr;
-    engine::core::Log::Error("The store cannot be read (" + why + "); it is kept aside as '" +
-                             aside.string() + "' and the game starts from a fresh store.");
+    const std::string line = "The store cannot be read (" + why + "); it is kept aside as '" +
+                             aside.string() + "' and the game starts from a fresh store.";
+    if (asideLine)
+        *asideLine = line;
+    else
+        engine::core::Log::Error(line);
     return engine::store::SqliteStore::Open(path.string(), error);
 }
 
