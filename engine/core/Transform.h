@@ -1,7 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, with ordered children.
 // World values are derived and cached; changing a local value marks the subtree for recomputation.
-// A transform starts on a cache line: marking it dirty reads one line, its local pose and world
-// rotation are the next, its world matrix the one after.
+// Fields are grouped by use: what marking dirty reads, then the local pose with the world rotation,
+// then the world matrix (the transform is not over-aligned: making and destroying objects stays cheap).
 #pragma once
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ using math::Vector3;
 
 enum class Space { World, Self };
 
-class alignas(64) Transform : public Component {
+class Transform : public Component {
 public:
     Transform() = default;
 
@@ -116,7 +116,7 @@ private:
     friend class GameObject;
     friend class Scene;
     static constexpr int kCleanInline = 3;
-    // After the component's fields, to the end of the line: what marking dirty reads.
+    // What marking dirty reads.
     Transform* parent_ = nullptr;
     mutable bool dirty_ = true;
     const bool notifiesChanges_ = false;
@@ -124,14 +124,14 @@ private:
     mutable int cleanSlot_ = -1;  // this one's place in its parent's clean list
     int notifyingChildren_ = 0;   // children with a change hook: marking dirty visits all children
     mutable Transform* clean_[kCleanInline] = {};
-    // The next line: the local pose and the world rotation.
+    // The local pose and the world rotation.
     Vector3 localPosition_{};
     Vector3 localScale_ = Vector3::one();
     Quaternion localRotation_{};
     mutable Quaternion worldRotation_;
     mutable int childHoles_ = 0;    // empty slots in children_
     mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
-    // The next line: the world matrix.
+    // The world matrix.
     mutable Matrix4x4 localToWorld_;
     mutable std::vector<Transform*> children_;
     mutable std::vector<Transform*> cleanMore_;
