@@ -62,7 +62,9 @@ private:
         WorldShape shape;
         math::Vector3 min{}, max{};  // world bounds
     };
-    static_assert(sizeof(Entry) == 128 && offsetof(Entry, shape) + offsetof(WorldShape, axes) == 64,
+    // Laid out for 64-bit pointers; with 32-bit ones (the web build) the first line holds a little more.
+    static_assert(sizeof(void*) != 8 ||
+                      (sizeof(Entry) == 128 && offsetof(Entry, shape) + offsetof(WorldShape, axes) == 64),
                   "the sync reads the first cache line of an entry; the axes and bounds fill the second");
     // Two overlapping colliders, the one with the lower instance id first.
     struct Contact {
