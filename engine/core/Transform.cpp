@@ -77,6 +77,14 @@ const Matrix4x4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
+// A child whose pose is not computed yet takes its position from its parent's matrix and stays as it
+// is: things that follow a moving object's children by position alone (trails, for one) neither
+// compute a whole pose per child and frame nor make the parent's every move visit those children.
+Vector3 Transform::position() const {
+    if (dirty_ && parent_) return parent_->LocalToWorld().MultiplyPoint3x4(localPosition_);
+    return LocalToWorld().GetPosition();
+}
+
 Quaternion Transform::rotation() const {
     LocalToWorld();
     return worldRotation_;

@@ -32,7 +32,7 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const { return LocalToWorld().GetPosition(); }
+    Vector3 position() const;
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     Vector3 lossyScale() const;

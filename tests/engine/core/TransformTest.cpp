@@ -22,6 +22,34 @@ TEST_F(TransformHierarchy, WorldPoseThroughRotatedScaledParent) {
     EXPECT_TRUE(Approximately(parent->transform().InverseTransformPoint({3, 2, 3}), Vector3{0, 0, 1}));
 }
 
+// A child read by position alone (as a trail reads its object) is left uncomputed: it must still
+// follow every later move of its parent and grandparent, and agree with its whole pose when that is
+// asked for between the moves.
+TEST_F(TransformHierarchy, AChildReadByPositionAloneFollowsEveryMoveAbove) {
+    GameObject* top = scene.CreateGameObject("T");
+    GameObject* mid = scene.CreateGameObject("M", &top->transform());
+    GameObject* leaf = scene.CreateGameObject("L", &mid->transform());
+    mid->transform().SetLocalPosition({0, 1, 0});
+    mid->transform().SetLocalScale({2, 2, 2});
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    Transform& t = leaf->transform();
+    for (int step = 0; step < 6; ++step) {
+        const float a = 30.0f * static_cast<float>(step);
+        if (step % 2 == 0)
+            top->transform().SetLocalPosition({static_cast<float>(step), 0, 0});
+        else
+            mid->transform().SetLocalRotation(Quaternion::Euler(0, a, 0));
+        const Vector3 expected = top->transform().LocalToWorld().MultiplyPoint3x4(
+            mid->transform().localPosition() +
+            mid->transform().localRotation() * (mid->transform().localScale().x * Vector3{0, 0, 1}));
+        EXPECT_TRUE(Approximately(t.position(), expected)) << "step " << step;
+        EXPECT_TRUE(Approximately(t.position(), expected)) << "read again, step " << step;
+        if (step == 3) {
+            EXPECT_TRUE(Approximately(t.LocalToWorld().GetPosition(), expected));
+        }
+    }
+}
+
 TEST_F(TransformHierarchy, SetParentKeepsOrDropsTheWorldPose) {
     GameObject* a = scene.CreateGameObject("A");
     a->transform().SetLocalPosition({5, 0, 0});
@@ -116,8 +144,8 @@ TEST_F(TransformHierarchy, EveryChildFollowsItsParentWhateverHappenedToItsSiblin
     };
     for (int round = 0; round < 4; ++round) {
         for (GameObject* k : kids)
-            if (k) k->transform().position();  // every child clean
-        grandchild->transform().position();
+            if (k) k->transform().LocalToWorld();  // every child clean
+        grandchild->transform().LocalToWorld();
         switch (round) {
             case 0:  // a child in the middle and the last one leave; one moves by itself
                 moveTo(1, 1);
@@ -140,7 +168,7 @@ TEST_F(TransformHierarchy, EveryChildFollowsItsParentWhateverHappenedToItsSiblin
                 break;
         }
         for (GameObject* k : kids)
-            if (k) k->transform().position();  // clean again where they are now
+            if (k) k->transform().LocalToWorld();  // clean again where they are now
         const Vector3 at[2] = {{static_cast<float>(round + 1), 0, 0}, {0, 0, static_cast<float>(round + 1)}};
         for (int p = 0; p < 2; ++p) parents[p]->transform().SetLocalPosition(at[p]);
         for (GameObject* k : kids) {
