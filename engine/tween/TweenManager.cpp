@@ -478,6 +478,7 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
                 }
                 continue;
             }
+            if (it.atEnd && !backward && std::clamp(stop - it.start, 0.0, it.length) == it.length) continue;
             Record* child = m.Find(it.child());
             if (!child || !child->alive) continue;
             if (child->TargetGone()) {
@@ -490,6 +491,8 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
             if (child->initialized && child->position == local && !(backward && child->complete)) continue;
             MoveTo(m, *child, local, fire);
             if (!Live(s, serial)) return false;
+            it.atEnd = local == it.length && m.Find(it.child()) == child && child->initialized &&
+                       child->position == local;
         }
         cur = stop;
         incl = false;

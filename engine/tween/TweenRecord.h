@@ -82,10 +82,14 @@ struct TweenManager::Item {
     double length;         // the child's delay plus all its loops; 0 for callbacks
     uint64_t childSerial;  // 0 for callbacks
     uint32_t ref;          // the child's slot, or the callback's index
-    int order;             // insertion order, breaks ties of `start`
+    int order : 31;        // insertion order, breaks ties of `start`
+    // The timeline last moved the child to its end and it had started: a forward pass that ends past
+    // the item leaves it without reading the child.
+    bool atEnd : 1;
     bool IsCallback() const { return childSerial == 0; }
     TweenId child() const { return {ref, childSerial}; }
 };
+static_assert(sizeof(TweenManager::Item) * 2 <= 64, "a sequence's two inline items share one cache line");
 
 // The transform property a shortcut tween moves, set and read directly instead of through a getter
 // and a setter (`None`: the tween uses `access`).
