@@ -131,16 +131,58 @@ private:
     size_t left_ = 0;
 };
 
+// A path of the map: the object at it, null while no object is built there yet, and the first of the
+// references waiting for that object (an index into the pending references, -1 for none).
+struct PathEntry {
+    Transform* object = nullptr;
+    int waiting = -1;
+};
+
 // What one instantiation builds up: the objects by their path below the template's root ("" is the
 // root, "Car/Body" a grandchild; the first of equal siblings wins, as Transform::Find would), and the
-// node being built: its path in messages (the root's name first) and below the root.
+// node being built: its path in messages (the root's name first) and below the root. A reference is
+// assigned as soon as the object at its path has its components, while both are fresh in memory;
+// `resolved` marks those, `nextWaiting` chains the ones that wait for the same path.
 struct BuildState {
     ReadContext ctx;
     PathTexts paths;
-    std::unordered_map<std::string_view, Transform*> byPath;
+    std::unordered_map<std::string_view, PathEntry> byPath;
+    std::vector<bool> resolved;
+    std::vector<int> nextWaiting;
     std::string here;
     std::string below;
 };
+
+// Assigns pending reference `i` to `target`; one that does not fit stays pending, for the final pass
+// to report in order.
+void AssignEarly(BuildState& state, size_t i, Transform* target) {
+    const ReadContext::PendingRef& r = state.ctx.refs[i];
+    if (r.type->refAssign(r.slot, &target->gameObject())) state.resolved[i] = true;
+}
+
+// After an object's components are read: the references they hold are assigned when their object is
+// built, or wait for it; then the references that waited for this object are assigned.
+void AssignReadyRefs(BuildState& state, size_t firstNew, PathEntry* own) {
+    std::vector<ReadContext::PendingRef>& refs = state.ctx.refs;
+    state.resolved.resize(refs.size(), false);
+    state.nextWaiting.resize(refs.size(), -1);
+    for (size_t i = firstNew; i < refs.size(); ++i) {
+        if (refs[i].path == ".") continue;  // the root, whatever is named "."
+        auto it = state.byPath.find(refs[i].path);
+        if (it == state.byPath.end())
+            it = state.byPath.emplace(state.paths.Add(refs[i].path), PathEntry{}).first;
+        if (it->second.object) {
+            AssignEarly(state, i, it->second.object);
+        } else {
+            state.nextWaiting[i] = it->second.waiting;
+            it->second.waiting = static_cast<int>(i);
+        }
+    }
+    if (!own) return;
+    for (int i = own->waiting; i >= 0; i = state.nextWaiting[static_cast<size_t>(i)])
+        AssignEarly(state, static_cast<size_t>(i), own->object);
+    own->waiting = -1;
+}
 
 // Builds the object node `node` (an object) at `state.here` / `state.below`. A node is in the path map
 // when Transform::Find would reach it: its parent is, and no earlier sibling has its name.
@@ -154,11 +196,18 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
     const TypeDesc* tt = TransformType(node);
     if (tt && tt->createComponent) transform.reset(static_cast<Transform*>(tt->createComponent().release()));
     GameObject* go = scene.CreateGameObject(name, parent, std::move(transform));
+    // Where this object is in the path map: found by reference paths once its components are read.
+    PathEntry* own = nullptr;
     if (reachable) {
-        if (state.byPath.find(state.below) == state.byPath.end())
-            state.byPath.emplace(state.paths.Add(state.below), &go->transform());
-        else
+        auto it = state.byPath.find(state.below);
+        if (it == state.byPath.end())
+            it = state.byPath.emplace(state.paths.Add(state.below), PathEntry{}).first;
+        if (it->second.object) {
             reachable = false;
+        } else {
+            it->second.object = &go->transform();
+            own = &it->second;
+        }
     }
     if (forceInactive)
         go->SetActive(false);
@@ -167,6 +216,7 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
     if (node.layer.IsInteger()) go->SetLayer(node.layer.template Number<int>());
     if (node.tag.IsText()) go->SetTag(std::string(node.tag.Text()));
     ReadPose(go->transform(), node, ctx);
+    const size_t firstRef = ctx.refs.size();
     if (const N comps = node.components) {
         if (!comps.IsArray()) ctx.Error("\"components\" must be an array");
         else
@@ -199,6 +249,7 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
                 if (d->isTransform) ReadPose(go->transform(), node, ctx);
             }
     }
+    AssignReadyRefs(state, firstRef, own);
     if (const N kids = node.children) {
         if (!kids.IsArray()) ctx.Error("\"children\" must be an array");
         else
@@ -225,19 +276,28 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
 // object a component made while loading) through the tree.
 Transform* FindRef(GameObject* root, const BuildState& state, const std::string& p) {
     if (p.empty() || p == ".") return &root->transform();
-    if (auto it = state.byPath.find(p); it != state.byPath.end()) return it->second;
+    auto built = [&state](std::string_view path) -> Transform* {
+        const auto it = state.byPath.find(path);
+        return it == state.byPath.end() ? nullptr : it->second.object;
+    };
+    if (Transform* t = built(p)) return t;
     if (Transform* t = root->transform().Find(p)) return t;
     const size_t slash = p.find('/');
     if (p.compare(0, slash, root->Name()) != 0) return nullptr;
     if (slash == std::string::npos) return &root->transform();
     const std::string_view rest = std::string_view(p).substr(slash + 1);
-    if (auto it = state.byPath.find(rest); it != state.byPath.end()) return it->second;
+    if (Transform* t = built(rest)) return t;
     return root->transform().Find(std::string(rest));
 }
 
+// The references not assigned while building, in the order they were read: paths the map does not
+// hold (the root's name first, objects components made) and targets without the component needed.
 void ResolveRefs(GameObject* root, BuildState& state) {
     ReadContext& ctx = state.ctx;
-    for (auto& r : ctx.refs) {
+    state.resolved.resize(ctx.refs.size(), false);
+    for (size_t i = 0; i < ctx.refs.size(); ++i) {
+        if (state.resolved[i]) continue;
+        const ReadContext::PendingRef& r = ctx.refs[i];
         ctx.location = r.location;
         Transform* t = FindRef(root, state, r.path);
         if (!t) {

@@ -182,8 +182,6 @@ TEST_P(Templates_, WriteValueRoundTripsARecord) {
     EXPECT_FALSE(back.nick.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(TreeAndText, Templates_, ::testing::Values(Way::Tree, Way::Text));
-
 std::vector<std::string> ErrorLines(const std::function<void()>& run) {
     std::vector<std::string> errors;
     int id = Trace::AddListener([&](const TraceFields& r) {
@@ -193,6 +191,46 @@ std::vector<std::string> ErrorLines(const std::function<void()>& run) {
     Trace::RemoveListener(id);
     return errors;
 }
+
+// References point backwards, forwards and at their own object; the first of equal siblings is the one
+// a path names, "." is the root whatever a child is called, and errors come in the order the
+// references were read.
+TEST_P(Templates_, ReferencesReachTheObjectsTheirPathsName) {
+    auto t = nlohmann::json::parse(R"({"name": "Garage",
+        "components": [{"type": "Test.Car", "wheels": ["Twin", "Twin/Kid", "Garage/Twin"], "body": ".",
+                        "self": "Later"}],
+        "children": [
+            {"name": "Twin", "components": [{"type": "Wheel", "radius": 1}]},
+            {"name": "Twin", "components": [{"type": "Wheel", "radius": 2}],
+             "children": [{"name": "Kid", "components": [{"type": "Wheel", "radius": 3}]}]},
+            {"name": "."},
+            {"name": "Later", "components": [{"type": "Test.Car", "body": "Twin", "self": "Later",
+                                              "wheels": ["Later", "Twin"]}]}]})");
+    InstantiateResult result;
+    const std::vector<std::string> errors = ErrorLines([&] { result = Make(t, "refs.json"); });
+    ASSERT_NE(result.root, nullptr);
+    Transform& root = result.root->transform();
+    Car* garage = result.root->GetComponent<Car>();
+    Car* later = root.Find("Later")->gameObject().GetComponent<Car>();
+    ASSERT_TRUE(garage && later);
+    ASSERT_EQ(garage->wheels.size(), 3u);
+    EXPECT_FLOAT_EQ(garage->wheels[0]->radius, 1);  // the first Twin
+    EXPECT_FALSE(garage->wheels[1]);                // the first Twin has no Kid
+    EXPECT_FLOAT_EQ(garage->wheels[2]->radius, 1);
+    EXPECT_EQ(garage->body.get(), result.root);
+    EXPECT_EQ(garage->self.get(), &later->transform());
+    EXPECT_EQ(later->body.get(), &root.Find("Twin")->gameObject());
+    EXPECT_EQ(later->self.get(), &later->transform());
+    ASSERT_EQ(later->wheels.size(), 2u);
+    EXPECT_FALSE(later->wheels[0]);  // Later has no Wheel
+    EXPECT_FLOAT_EQ(later->wheels[1]->radius, 1);
+    EXPECT_EQ(result.errors, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("broken path 'Twin/Kid'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("'Later' has no component"), std::string::npos) << errors[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeAndText, Templates_, ::testing::Values(Way::Tree, Way::Text));
 
 class TemplateText : public Templates_ {};
 
