@@ -60,29 +60,37 @@ void Scene::OnComponentAdded(Component* c) {
 }
 
 void Scene::SetSubtreeActive(GameObject* root, bool active) {
-    // The components of every object that flips, in the order the walk reaches the objects.
-    std::vector<Component*> batch;
-    std::vector<GameObject*> stack{root};
+    // The objects that flip, in tree order. A child is read when its turn comes, not when its parent
+    // lists it, so in a large tree each object is read once while it is fresh in memory.
     root->activeInHierarchy_ = active;
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        for (auto& c : go->components_)
-            if (c.get() != go->transform_) batch.push_back(c.get());
+    std::vector<Transform*> stack;
+    std::vector<OrderedRef> woken;
+    std::vector<Component*> stopped;
+    for (GameObject* go = root; go;) {
+        for (auto& c : go->components_) {
+            if (c.get() == go->transform_) continue;
+            if (active)
+                woken.push_back({c->ExecutionOrder(), Ref<Component>(c.get())});
+            else
+                stopped.push_back(c.get());
+        }
         const auto& kids = go->transform_->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            GameObject& child = (*it)->gameObject();
-            bool now = child.activeSelf_ && active;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        go = nullptr;
+        while (!go && !stack.empty()) {
+            GameObject& child = stack.back()->gameObject();
+            stack.pop_back();
+            const bool now = child.activeSelf_ && active;
             if (now != child.activeInHierarchy_) {
                 child.activeInHierarchy_ = now;
-                stack.push_back(&child);
+                go = &child;
             }
         }
     }
     if (active) {
-        Activate(batch);
+        Activate(woken);
     } else {
-        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        std::vector<Ref<Component>> refs(stopped.begin(), stopped.end());
         for (auto& r : refs)
             if (r && r->live_) Disable(r.get());
     }
@@ -93,9 +101,21 @@ void Scene::Activate(const std::vector<Component*>& batch) {
     std::vector<OrderedRef> order;
     order.reserve(batch.size());
     for (Component* c : batch) order.push_back({c->ExecutionOrder(), Ref<Component>(c)});
+    Activate(order);
+}
+
+void Scene::Activate(std::vector<OrderedRef>& order) {
     std::stable_sort(order.begin(), order.end(),
                      [](const OrderedRef& a, const OrderedRef& b) { return a.order < b.order; });
-    for (auto& [key, r] : order) {
+    // Components a few places ahead, and then their objects, are asked for early: in a large batch
+    // they are no longer in the cache, and fetching them one by one would wait for each in turn.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].ref.RawPointer());
+        if (i + kAhead / 2 < order.size())
+            if (const Component* next = order[i + kAhead / 2].ref.get())
+                __builtin_prefetch(next->gameObject_);
+        const Ref<Component>& r = order[i].ref;
         Component* c = r.get();
         if (!c || c->destroyed_ || c->IsDestroyRequested() || !c->gameObject().activeInHierarchy()) continue;
         if (!c->created_) {

@@ -98,6 +98,7 @@ private:
     void OnComponentAdded(Component* c);
     void SetSubtreeActive(GameObject* go, bool active);
     void Activate(const std::vector<Component*>& batch);
+    void Activate(std::vector<OrderedRef>& order);  // sorts `order` by execution order, then wakes each
     void Enable(Component* c);
     void Disable(Component* c);
     void AddRoot(GameObject* go);
