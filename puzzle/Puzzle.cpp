@@ -23,6 +23,22 @@ using tween::Ease;
 namespace Transforms = tween::Transforms;
 using Game = MiniGame::TestMiniGame::ExplodedPuzzleMiniGame;
 
+namespace {
+
+// How many pieces ahead a pass over the pieces asks for the one it will read.
+constexpr size_t kAhead = 8;
+
+// Asks for the lines of piece `i` of `list` (if there is one) that the set-up passes read.
+void PrefetchPiece(const std::vector<Ref<PuzzlePiece>>& list, size_t i) {
+    if (i >= list.size()) return;
+    if (const PuzzlePiece* p = list[i].get()) {
+        __builtin_prefetch(&p->pieceID);
+        __builtin_prefetch(&p->wantedPuzzlePieces);
+    }
+}
+
+}  // namespace
+
 void Puzzle::Reflect(core::Fields<Puzzle>& f) {
     f.Field("order", &Puzzle::order);
 }
@@ -73,71 +89,80 @@ void Puzzle::Initalize(Puzzle* referencePuzzle) {
     // going would find).
     auto lastById = [](const std::vector<Ref<PuzzlePiece>>& list) {
         std::unordered_map<int, PuzzlePiece*> byId;
-        for (auto& p : list)
-            if (p) byId[p->pieceID] = p.get();
+        for (size_t i = 0; i < list.size(); ++i) {
+            PrefetchPiece(list, i + kAhead);
+            if (PuzzlePiece* p = list[i].get()) byId[p->pieceID] = p;
+        }
         return byId;
     };
-    if (referencePuzzle) {
-        const auto reference = lastById(referencePuzzle->puzzlePieces);
-        for (auto& p : puzzlePieces)
-            if (p)
-                if (auto it = reference.find(p->pieceID); it != reference.end())
-                    p->SetTargetLocalPoisition(it->second->transform().localPosition(),
-                                               it->second->transform().localEulerAngles());
-    }
+    std::unordered_map<int, PuzzlePiece*> reference;
+    if (referencePuzzle) reference = lastById(referencePuzzle->puzzlePieces);
 
-    // The flag counts only what is mounted now, whatever the level file says.
-    for (auto& p : puzzlePieces)
-        if (p) p->isAllWantedPiecesMounted = p->wantedPuzzlePieces.empty();
-
-    const auto byId = lastById(puzzlePieces);
+    // One pass over the pieces reads what the rest needs: in a large level each piece is far away in
+    // memory, and every pass over them waits for it again.
+    const size_t count = puzzlePieces.size();
+    std::unordered_map<int, PuzzlePiece*> byId;
     std::unordered_map<const PuzzlePiece*, size_t> indexOf;
-    for (size_t i = puzzlePieces.size(); i-- > 0;)
+    std::vector<int> targetIds(count, 0);
+    std::vector<uint8_t> stable(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchPiece(puzzlePieces, i + kAhead);
+        PuzzlePiece* p = puzzlePieces[i].get();
+        if (!p) continue;
+        if (referencePuzzle)
+            if (auto it = reference.find(p->pieceID); it != reference.end())
+                p->SetTargetLocalPoisition(it->second->transform().localPosition(),
+                                           it->second->transform().localEulerAngles());
+        // The flag counts only what is mounted now, whatever the level file says.
+        p->isAllWantedPiecesMounted = p->wantedPuzzlePieces.empty();
+        byId[p->pieceID] = p;
+        targetIds[i] = p->targetPuzzlePieceID;
+        stable[i] = p->isStable;
+    }
+    for (size_t i = count; i-- > 0;)
         if (puzzlePieces[i]) indexOf[puzzlePieces[i].get()] = i;  // the first place of a piece listed twice
-    std::vector<PuzzlePiece*> target(puzzlePieces.size(), nullptr);
-    for (size_t i = 0; i < puzzlePieces.size(); ++i)
+    std::vector<PuzzlePiece*> target(count, nullptr);
+    std::vector<long> targetIndex(count, -1);  // the target's place, for a movable target
+    for (size_t i = 0; i < count; ++i)
         if (puzzlePieces[i])
-            if (auto it = byId.find(puzzlePieces[i]->targetPuzzlePieceID); it != byId.end())
+            if (auto it = byId.find(targetIds[i]); it != byId.end()) {
                 target[i] = it->second;
+                const size_t at = indexOf.at(it->second);
+                if (!stable[at]) targetIndex[i] = static_cast<long>(at);
+            }
     // A movable piece whose chain of targets (through movable pieces) comes back to it would be
     // parented under itself. Each chain is walked once: 1 on the walk under way, 2 when settled.
-    std::vector<uint8_t> seen(puzzlePieces.size(), 0), inCycle(puzzlePieces.size(), 0);
-    auto next = [&](size_t j) -> long {
-        PuzzlePiece* t = target[j];
-        if (!t || t->isStable) return -1;
-        auto it = indexOf.find(t);
-        return it == indexOf.end() ? -1 : static_cast<long>(it->second);
-    };
+    std::vector<uint8_t> seen(count, 0), inCycle(count, 0);
     std::vector<size_t> walk;
-    for (size_t i = 0; i < puzzlePieces.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         walk.clear();
         long j = static_cast<long>(i);
         while (j >= 0 && seen[static_cast<size_t>(j)] == 0) {
             seen[static_cast<size_t>(j)] = 1;
             walk.push_back(static_cast<size_t>(j));
-            j = next(static_cast<size_t>(j));
+            j = targetIndex[static_cast<size_t>(j)];
         }
         if (j >= 0 && seen[static_cast<size_t>(j)] == 1)  // came back onto this walk: a cycle from j on
             for (auto k = std::find(walk.begin(), walk.end(), static_cast<size_t>(j)); k != walk.end(); ++k)
                 inCycle[*k] = 1;
         for (size_t k : walk) seen[k] = 2;
     }
-    for (size_t i = 0; i < puzzlePieces.size(); ++i) {
+    // Each piece is set up and then shown mounted on its target; setting one up reads nothing that
+    // showing another one mounted changes.
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchPiece(puzzlePieces, i + kAhead);
         PuzzlePiece* p = puzzlePieces[i].get();
         if (!p) continue;
         if (!target[i]) {
             if (p->isStable) p->pieceState = PieceState::Stable;
-            continue;
-        }
-        if (!p->isStable && inCycle[i]) {
+        } else if (!p->isStable && inCycle[i]) {
             Log::Error("Puzzle piece '" + p->gameObject().Name() +
                        "' targets itself through its chain of targets; " + "it stays where it is.");
-            continue;
+        } else {
+            p->Initialize(target[i]);
         }
-        p->Initialize(target[i]);
+        p->LevelBeginningFakeMount();
     }
-    for (auto& p : puzzlePieces)
-        if (p) p->LevelBeginningFakeMount();
 }
 
 void Puzzle::PuzzleStart() {

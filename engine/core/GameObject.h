@@ -81,12 +81,19 @@ private:
     friend class Scene;
     friend class Transform;
     GameObject(Scene& scene, std::string name);
+    // While one child's subtree is read, the next child's transform and object are asked for: in a
+    // large tree they are no longer in the cache.
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
-        for (Transform* c : transform_->children()) c->gameObject().CollectInChildren<T>(out, includeInactive);
+        const std::vector<Transform*>& kids = transform_->children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (i + 2 < kids.size()) __builtin_prefetch(kids[i + 2]);
+            if (i + 1 < kids.size()) __builtin_prefetch(&kids[i + 1]->gameObject());
+            kids[i]->gameObject().CollectInChildren<T>(out, includeInactive);
+        }
     }
     void RefreshActiveInHierarchy();
 
