@@ -63,8 +63,9 @@ int RenderLevel() {
     }
     RegisterAllTypes();
     core::Log::SetConsoleLevel(core::LogLevel::Warning);
-    LevelSandbox box;  // a 1080x1920 screen
-    render::Renderer* r = SetUpLevel(box, LargestLevel(), true, error);
+    const std::string level = LargestLevel();  // found with a sandbox per shipped level, before ours
+    LevelSandbox box;                          // a 1080x1920 screen
+    render::Renderer* r = SetUpLevel(box, level, true, error);
     if (!r) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
