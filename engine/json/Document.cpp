@@ -203,6 +203,21 @@ std::optional<Document> Document::Parse(std::string_view text, std::string& erro
     return doc;
 }
 
+void Node::PrefetchSubtree(Node previousSibling) const {
+    if (!IsArray() && !IsObject()) return;
+    const Value* end = Elements() + value_->size;
+    const Value* begin = Elements();
+    if (previousSibling.IsArray() || previousSibling.IsObject()) {
+        const Value* after = previousSibling.Elements() + previousSibling.value_->size;
+        if (after <= begin) begin = after;
+    }
+    constexpr size_t kLine = 64, kMostBytes = 16 * 1024;  // a large subtree is asked for in part
+    const char* from = reinterpret_cast<const char*>(begin);
+    const char* to = reinterpret_cast<const char*>(end);
+    if (static_cast<size_t>(to - from) > kMostBytes) to = from + kMostBytes;
+    for (const char* at = from; at < to; at += kLine) __builtin_prefetch(at);
+}
+
 Node Node::Find(std::string_view key) const {
     if (!IsObject()) return {};
     const Value* first = Elements();

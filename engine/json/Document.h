@@ -55,6 +55,10 @@ public:
     Node operator[](size_t index) const;    // an array's element (index < size())
     Node Find(std::string_view key) const;  // an object's member, absent when there is none
     Members members() const;                // an object's members in key order
+    // Asks the cache for this container's subtree, given the sibling read before it (or an absent
+    // node): siblings' subtrees lie one after the other in the document, each ending with its own
+    // elements. For readers that walk a large document and find its start long gone from the cache.
+    void PrefetchSubtree(Node previousSibling) const;
 
     nlohmann::json ToJson() const;  // the value as a tree, for messages that show it
     std::string Dump() const { return ToJson().dump(); }

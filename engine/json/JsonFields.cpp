@@ -19,6 +19,22 @@ void ReadContext::Error(const std::string& message) {
     core::Log::Error(where + message);
 }
 
+void ReadContext::AddRef(void* slot, const TypeDesc* type, std::string_view path) {
+    const size_t pathAt = refTexts.size();
+    refTexts.append(path).append(location);
+    refs.push_back({slot, type, pathAt, path.size(), pathAt + path.size(), location.size()});
+}
+
+void ReadContext::TakeRefs(const ReadContext& other) {
+    const size_t base = refTexts.size();
+    refTexts.append(other.refTexts);
+    for (PendingRef r : other.refs) {
+        r.pathAt += base;
+        r.locationAt += base;
+        refs.push_back(r);
+    }
+}
+
 namespace {
 
 // The readers below are written once over a node view: JsonNode for an nlohmann::json tree, Node for
@@ -181,7 +197,7 @@ int RecordKeepingBadFields(const TypeDesc& type, void* target, N value, ReadCont
         probe.file = ctx.file;
         probe.location = ctx.location;
         if (Read(*f->type, slot, member, probe) && probe.errors == 0) {
-            ctx.refs.insert(ctx.refs.end(), probe.refs.begin(), probe.refs.end());
+            ctx.TakeRefs(probe);
             continue;
         }
         ctx.errors += probe.errors;
@@ -317,7 +333,7 @@ bool Read(const TypeDesc& type, void* target, N v, ReadContext& ctx) {
         case Kind::ObjectRef:
             if (v.IsNull()) { type.refReset(target); return true; }
             if (!v.IsText()) { ctx.Error("expected an object path, got " + Shown(v)); return false; }
-            ctx.refs.push_back({target, &type, std::string(v.Text()), ctx.location});
+            ctx.AddRef(target, &type, v.Text());
             return true;
         case Kind::Other: break;
     }

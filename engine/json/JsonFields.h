@@ -23,15 +23,25 @@ using core::TypeDesc;
 struct ReadContext {
     std::string file;      // "MiniGames/Burger.json"
     std::string location;  // object path and field, for messages
+    // A reference read as a path, assigned once the objects exist; its path and the location it was
+    // read at are kept in `refTexts`, so recording one allocates nothing of its own.
     struct PendingRef {
         void* slot;
         const TypeDesc* type;
-        std::string path;
-        std::string location;
+        size_t pathAt, pathSize, locationAt, locationSize;
     };
     std::vector<PendingRef> refs;
+    std::string refTexts;
     int errors = 0;
     void Error(const std::string& message);
+    void AddRef(void* slot, const TypeDesc* type, std::string_view path);  // read at `location`
+    void TakeRefs(const ReadContext& other);                               // appends `other`'s
+    std::string_view PathOf(const PendingRef& r) const {
+        return std::string_view(refTexts).substr(r.pathAt, r.pathSize);
+    }
+    std::string_view LocationOf(const PendingRef& r) const {
+        return std::string_view(refTexts).substr(r.locationAt, r.locationSize);
+    }
 };
 
 // Reads `value` into the object at `target` of type `type`. Records read their fields by name;

@@ -35,6 +35,7 @@ public:
 
     size_t size() const { return IsArray() || IsObject() ? j_->size() : 0; }
     JsonNode operator[](size_t index) const { return JsonNode(&(*j_)[index]); }
+    void PrefetchSubtree(JsonNode) const {}  // a tree's values are spread over the heap
     JsonNode Find(std::string_view key) const {
         if (!IsObject()) return {};
         auto it = j_->find(key);

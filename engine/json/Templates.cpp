@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -143,10 +144,13 @@ struct PathEntry {
 // node being built: its path in messages (the root's name first) and below the root. A reference is
 // assigned as soon as the object at its path has its components, while both are fresh in memory;
 // `resolved` marks those, `nextWaiting` chains the ones that wait for the same path.
+// The map's entries are kept in blocks freed at once with the build, not one by one: in a large
+// template they are far from the cache by the time the build ends.
 struct BuildState {
     ReadContext ctx;
     PathTexts paths;
-    std::unordered_map<std::string_view, PathEntry> byPath;
+    std::pmr::monotonic_buffer_resource pathEntries;
+    std::pmr::unordered_map<std::string_view, PathEntry> byPath{&pathEntries};
     std::vector<bool> resolved;
     std::vector<int> nextWaiting;
     std::string here;
@@ -167,10 +171,10 @@ void AssignReadyRefs(BuildState& state, size_t firstNew, PathEntry* own) {
     state.resolved.resize(refs.size(), false);
     state.nextWaiting.resize(refs.size(), -1);
     for (size_t i = firstNew; i < refs.size(); ++i) {
-        if (refs[i].path == ".") continue;  // the root, whatever is named "."
-        auto it = state.byPath.find(refs[i].path);
-        if (it == state.byPath.end())
-            it = state.byPath.emplace(state.paths.Add(refs[i].path), PathEntry{}).first;
+        const std::string_view path = state.ctx.PathOf(refs[i]);
+        if (path == ".") continue;  // the root, whatever is named "."
+        auto it = state.byPath.find(path);
+        if (it == state.byPath.end()) it = state.byPath.emplace(state.paths.Add(path), PathEntry{}).first;
         if (it->second.object) {
             AssignEarly(state, i, it->second.object);
         } else {
@@ -255,6 +259,9 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
         else
             for (size_t i = 0; i < kids.size(); ++i) {
                 const N k = kids[i];
+                // The next child is asked for while this one is built: in a large template the
+                // document read long ago is no longer in the cache.
+                if (i + 1 < kids.size()) kids[i + 1].PrefetchSubtree(k);
                 if (!k.IsObject()) {
                     ctx.location = state.here;
                     ctx.Error("an object node must be a JSON object");
@@ -274,18 +281,18 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
 // A reference path from the template's root: "" or "." is the root; a path may also start with the
 // root's own name. Objects the template built are found through the path map; anything else (an
 // object a component made while loading) through the tree.
-Transform* FindRef(GameObject* root, const BuildState& state, const std::string& p) {
+Transform* FindRef(GameObject* root, const BuildState& state, std::string_view p) {
     if (p.empty() || p == ".") return &root->transform();
     auto built = [&state](std::string_view path) -> Transform* {
         const auto it = state.byPath.find(path);
         return it == state.byPath.end() ? nullptr : it->second.object;
     };
     if (Transform* t = built(p)) return t;
-    if (Transform* t = root->transform().Find(p)) return t;
+    if (Transform* t = root->transform().Find(std::string(p))) return t;
     const size_t slash = p.find('/');
     if (p.compare(0, slash, root->Name()) != 0) return nullptr;
     if (slash == std::string::npos) return &root->transform();
-    const std::string_view rest = std::string_view(p).substr(slash + 1);
+    const std::string_view rest = p.substr(slash + 1);
     if (Transform* t = built(rest)) return t;
     return root->transform().Find(std::string(rest));
 }
@@ -298,16 +305,18 @@ void ResolveRefs(GameObject* root, BuildState& state) {
     for (size_t i = 0; i < ctx.refs.size(); ++i) {
         if (state.resolved[i]) continue;
         const ReadContext::PendingRef& r = ctx.refs[i];
-        ctx.location = r.location;
-        Transform* t = FindRef(root, state, r.path);
+        ctx.location = ctx.LocationOf(r);
+        const std::string path(ctx.PathOf(r));
+        Transform* t = FindRef(root, state, path);
         if (!t) {
-            ctx.Error("broken path '" + r.path + "'");
+            ctx.Error("broken path '" + path + "'");
             continue;
         }
         if (!r.type->refAssign(r.slot, &t->gameObject()))
-            ctx.Error("'" + r.path + "' has no component the field needs");
+            ctx.Error("'" + path + "' has no component the field needs");
     }
     ctx.refs.clear();
+    ctx.refTexts.clear();
 }
 
 template <class N>
