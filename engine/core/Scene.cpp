@@ -96,6 +96,40 @@ void Scene::SetSubtreeActive(GameObject* root, bool active) {
     }
 }
 
+void Scene::ActivateBuilt(const BuiltTree& tree, bool active) {
+    if (tree.objects.empty()) return;
+    GameObject* root = tree.objects.front().go;
+    if (!active || root->activeSelf_ ||
+        AddedCount() - tree.firstAdded != tree.objects.size() + tree.parts.size()) {
+        root->SetActive(active);
+        return;
+    }
+    // As SetActive and the activation walk would: an object flips when its parent did, and the
+    // components of the objects that flip wake in execution order, then tree order.
+    root->activeSelf_ = true;
+    const Transform* parent = root->transform_->parent();
+    if ((parent && !parent->gameObject().activeInHierarchy_) || root->activeInHierarchy_) return;
+    root->activeInHierarchy_ = true;
+    std::vector<uint8_t> flipped(tree.objects.size(), 0);
+    flipped[0] = 1;
+    constexpr size_t kAhead = 8;
+    for (size_t i = 1; i < tree.objects.size(); ++i) {
+        if (i + kAhead < tree.objects.size()) __builtin_prefetch(tree.objects[i + kAhead].go);
+        const BuiltTree::Object& o = tree.objects[i];
+        if (!flipped[static_cast<size_t>(o.parent)]) continue;
+        GameObject* go = o.go;
+        if (go->activeSelf_ != go->activeInHierarchy_) {
+            go->activeInHierarchy_ = go->activeSelf_;
+            flipped[i] = 1;
+        }
+    }
+    std::vector<OrderedRef> woken;
+    woken.reserve(tree.parts.size());
+    for (const BuiltTree::Part& part : tree.parts)
+        if (flipped[static_cast<size_t>(part.object)]) woken.push_back({part.order, part.component});
+    Activate(woken);
+}
+
 void Scene::Activate(const std::vector<Component*>& batch) {
     // Each component's order is asked once: the sort moves keys and does not visit the components.
     std::vector<OrderedRef> order;

@@ -29,6 +29,30 @@ public:
     void DestroyImmediate(Object* object);
     void DestroyAll();
 
+    // What a builder made below a root it keeps inactive while filling it in, gathered as it went:
+    // every object in tree order (the root first) with its parent's place in the list, and every
+    // component it added (transforms aside), in order, with its object's place and execution order.
+    struct BuiltTree {
+        struct Object {
+            GameObject* go;
+            int parent;
+        };
+        struct Part {
+            int object;
+            int order;
+            Ref<Component> component;
+        };
+        std::vector<Object> objects;
+        std::vector<Part> parts;
+        uint64_t firstAdded = 0;  // the scene's AddedCount() when building began
+    };
+    // Transforms and components added to the scene so far.
+    uint64_t AddedCount() const { return sequence_; }
+    // The built root's SetActive(active), waking the tree from the builder's lists instead of walking
+    // it again (in a large tree, memory long out of the cache); when the scene gained anything the
+    // lists do not hold meanwhile, the tree is walked.
+    void ActivateBuilt(const BuiltTree& tree, bool active);
+
     const std::vector<Transform*>& RootTransforms() const { return roots_; }
     GameObject* FindRoot(const std::string& name) const;
     // "Root/Child/Grandchild"; null when missing.

@@ -155,6 +155,7 @@ struct BuildState {
     std::vector<int> nextWaiting;
     std::string here;
     std::string below;
+    Scene::BuiltTree built;
 };
 
 // Assigns pending reference `i` to `target`; one that does not fit stays pending, for the final pass
@@ -191,8 +192,8 @@ void AssignReadyRefs(BuildState& state, size_t firstNew, PathEntry* own) {
 // Builds the object node `node` (an object) at `state.here` / `state.below`. A node is in the path map
 // when Transform::Find would reach it: its parent is, and no earlier sibling has its name.
 template <class N>
-GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, BuildState& state, bool reachable,
-                  bool forceInactive) {
+GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, int parentPlace,
+                  BuildState& state, bool reachable, bool forceInactive) {
     ReadContext& ctx = state.ctx;
     const std::string name(NameOf(node));
     ctx.location = state.here;
@@ -200,6 +201,8 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
     const TypeDesc* tt = TransformType(node);
     if (tt && tt->createComponent) transform.reset(static_cast<Transform*>(tt->createComponent().release()));
     GameObject* go = scene.CreateGameObject(name, parent, std::move(transform));
+    const int place = static_cast<int>(state.built.objects.size());
+    state.built.objects.push_back({go, parentPlace});
     // Where this object is in the path map: found by reference paths once its components are read.
     PathEntry* own = nullptr;
     if (reachable) {
@@ -245,6 +248,8 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
                     continue;
                 } else {
                     comp = go->AddComponent(d->createComponent());
+                    if (comp)
+                        state.built.parts.push_back({place, comp->ExecutionOrder(), Ref<Component>(comp)});
                 }
                 if (!comp) continue;
                 if (const N e = c.Find("enabled"); e.IsBoolean()) comp->SetEnabled(e.Boolean());
@@ -270,7 +275,7 @@ GameObject* Build(Scene& scene, const NodeParts<N>& node, Transform* parent, Bui
                 const NodeParts<N> parts = PartsOf(k);
                 const std::string_view kidName = NameOf(parts);
                 const size_t here = Descend(state.here, kidName), below = Descend(state.below, kidName);
-                Build(scene, parts, &go->transform(), state, reachable, false);
+                Build(scene, parts, &go->transform(), place, state, reachable, false);
                 state.here.resize(here);
                 state.below.resize(below);
             }
@@ -332,9 +337,10 @@ InstantiateResult InstantiateNode(Scene& scene, N tmpl, const std::string& file,
     state.here = NameOf(parts);
     // The root stays inactive until every field and reference is set, then the whole tree wakes up
     // in execution order.
-    GameObject* root = Build(scene, parts, parent, state, true, true);
+    state.built.firstAdded = scene.AddedCount();
+    GameObject* root = Build(scene, parts, parent, -1, state, true, true);
     ResolveRefs(root, state);
-    root->SetActive(authoredActive);
+    scene.ActivateBuilt(state.built, authoredActive);
     return {root, state.ctx.errors};
 }
 

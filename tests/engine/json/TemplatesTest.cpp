@@ -55,6 +55,16 @@ struct Lamp : Component {
     static void Reflect(Fields<Lamp>& f) { f.Field("type", &Lamp::type).Field("power", &Lamp::power); }
 };
 
+// Components that note their creation, at three execution orders.
+std::vector<std::string> created;
+template <int Order>
+struct Noted : Component {
+    std::string label;
+    static void Reflect(Fields<Noted>& f) { f.Field("label", &Noted::label); }
+    int ExecutionOrder() const override { return Order; }
+    void OnCreate() override { created.push_back(label); }
+};
+
 }  // namespace
 
 PW_ENUM_NAMES(Mood, {"Calm", 0}, {"Happy", 1})
@@ -71,6 +81,13 @@ protected:
         TypeRegistry::Register<Wheel>("Test.Wheel");
         TypeRegistry::Register<Car>("Test.Car");
         TypeRegistry::Register<Lamp>("Test.Lamp");
+        TypeRegistry::Register<Noted<-10>>("Test.Early");
+        TypeRegistry::Register<Noted<0>>("Test.Noted");
+        TypeRegistry::Register<Noted<10>>("Test.Late");
+    }
+    InstantiateResult Make(const nlohmann::json& tmpl, const std::string& file, Transform* parent) {
+        if (GetParam() == Way::Tree) return Templates::Instantiate(scene, tmpl, file, parent);
+        return Templates::InstantiateText(scene, tmpl.dump(2), file, parent);
     }
     nlohmann::json CarTemplate() {
         return nlohmann::json::parse(R"({
@@ -190,6 +207,44 @@ std::vector<std::string> ErrorLines(const std::function<void()>& run) {
     run();
     Trace::RemoveListener(id);
     return errors;
+}
+
+// A built tree wakes as a whole once it is filled in: components by execution order, then in tree
+// order, none below an inactive object; whether it wakes at once, with its root, or with its parent.
+TEST_P(Templates_, ABuiltTreeWakesInExecutionOrderThenTreeOrder) {
+    const auto tree = nlohmann::json::parse(R"({"name": "Tree",
+        "components": [{"type": "Test.Late", "label": "root-late"}, {"type": "Test.Noted", "label": "root"}],
+        "children": [
+            {"name": "A", "components": [{"type": "Test.Noted", "label": "a"}],
+             "children": [{"name": "A1", "components": [{"type": "Test.Early", "label": "a1-early"}]}]},
+            {"name": "Off", "active": false,
+             "components": [{"type": "Test.Early", "label": "off-early"}, {"type": "Test.Noted", "label": "off"}],
+             "children": [{"name": "Deep", "components": [{"type": "Test.Noted", "label": "deep"}]}]},
+            {"name": "B", "components": [{"type": "Test.Noted", "label": "b"}]}]})");
+    const std::vector<std::string> order{"a1-early", "root", "a", "b", "root-late"};
+    enum class Wakes { AtOnce, WithItsRoot, WithItsParent };
+    for (Wakes wakes : {Wakes::AtOnce, Wakes::WithItsRoot, Wakes::WithItsParent}) {
+        SCOPED_TRACE(static_cast<int>(wakes));
+        created.clear();
+        auto t = tree;
+        if (wakes == Wakes::WithItsRoot) t["active"] = false;
+        GameObject* holder = scene.CreateGameObject("Holder");
+        if (wakes == Wakes::WithItsParent) holder->SetActive(false);
+        auto result = Make(t, "tree.json", &holder->transform());
+        ASSERT_NE(result.root, nullptr);
+        EXPECT_EQ(result.errors, 0);
+        if (wakes != Wakes::AtOnce) {
+            EXPECT_TRUE(created.empty());
+            EXPECT_FALSE(result.root->activeInHierarchy());
+            (wakes == Wakes::WithItsRoot ? result.root : holder)->SetActive(true);
+        }
+        EXPECT_EQ(created, order);
+        Transform& root = result.root->transform();
+        EXPECT_TRUE(root.Find("A/A1")->gameObject().activeInHierarchy());
+        EXPECT_FALSE(root.Find("Off")->gameObject().activeInHierarchy());
+        EXPECT_FALSE(root.Find("Off/Deep")->gameObject().activeInHierarchy());
+        scene.DestroyImmediate(holder);
+    }
 }
 
 // References point backwards, forwards and at their own object; the first of equal siblings is the one
