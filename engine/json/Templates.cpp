@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -144,13 +143,10 @@ struct PathEntry {
 // node being built: its path in messages (the root's name first) and below the root. A reference is
 // assigned as soon as the object at its path has its components, while both are fresh in memory;
 // `resolved` marks those, `nextWaiting` chains the ones that wait for the same path.
-// The map's entries are kept in blocks freed at once with the build, not one by one: in a large
-// template they are far from the cache by the time the build ends.
 struct BuildState {
     ReadContext ctx;
     PathTexts paths;
-    std::pmr::monotonic_buffer_resource pathEntries;
-    std::pmr::unordered_map<std::string_view, PathEntry> byPath{&pathEntries};
+    std::unordered_map<std::string_view, PathEntry> byPath;
     std::vector<bool> resolved;
     std::vector<int> nextWaiting;
     std::string here;
