@@ -13,3 +13,11 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # test servers
 find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include/stb REQUIRED)
+# The C heap of the native programs. jemalloc serves each size class from slabs of its own, so the
+# many same-sized blocks a level makes together (its transforms, colliders, trails and their lists)
+# lie side by side in build order, and a per-frame pass over one kind reads memory in order instead
+# of hopping across every other part of every piece. Sanitized builds keep the sanitizers' heap.
+if(NOT PW_SANITIZE)
+  pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
+  set(PW_HEAP PkgConfig::JEMALLOC)
+endif()

@@ -1,13 +1,11 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/HeapPolicy.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace pw::engine::core {
 
 Engine::Engine() {
-    ApplyHeapPolicy();
     if (current_) Log::Error("A second engine was made while one is live; the newest one is current.");
     current_ = this;
     Time::Reset();
