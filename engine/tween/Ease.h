@@ -1,6 +1,7 @@
 // Easing curves: the Penner set (Linear; In, Out and InOut of Sine, Quad, Cubic, Quart, Quint, Expo,
 // Circ, Back, Elastic, Bounce), evaluated on normalised time, and found by name ("OutBack") for data.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 
 namespace pw::engine::tween {
 
-enum class Ease {
+enum class Ease : uint8_t {
     Linear,
     InSine,
     OutSine,

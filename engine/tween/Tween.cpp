@@ -229,24 +229,25 @@ void TweenHandle::DoSetTimeScale(float scale) {
 void TweenHandle::DoSetCallback(Callback which, std::function<void()> fn) {
     Record* r = Live(id_);
     if (!r) return;
+    std::function<void()> Record::*slot = &Record::onStart;
     switch (which) {
         case Callback::Start:
-            r->onStart = std::move(fn);
             break;
         case Callback::Update:
-            r->onUpdate = std::move(fn);
-            r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+            slot = &Record::onUpdate;
             break;
         case Callback::StepComplete:
-            r->onStepComplete = std::move(fn);
+            slot = &Record::onStepComplete;
             break;
         case Callback::Complete:
-            r->onComplete = std::move(fn);
+            slot = &Record::onComplete;
             break;
         case Callback::Kill:
-            r->onKill = std::move(fn);
+            slot = &Record::onKill;
             break;
     }
+    r->SetMayHave(slot, static_cast<bool>(fn));
+    (r->*slot) = std::move(fn);
 }
 
 Tween& Tween::SetRelative(bool relative) {

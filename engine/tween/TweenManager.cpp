@@ -70,7 +70,7 @@ void TweenManager::Kill(Record& r, bool fireKill) {
     DepthGuard guard(*this);
     r.alive = false;
     if (!r.nested) ++deadInActive_;
-    if (fireKill && r.onKill && !r.TargetGone()) {
+    if (fireKill && r.hasOnKill && r.onKill && !r.TargetGone()) {
         auto fn = std::move(r.onKill);
         try {
             fn();
@@ -240,7 +240,7 @@ float EaseAt(const Record& r, double fraction) {
 
 bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()> Record::*slot) {
     const uint64_t serial = r.serial;
-    if (!(r.*slot)) return Live(r, serial);
+    if (!r.MayHave(slot) || !(r.*slot)) return Live(r, serial);
     auto fn = std::move(r.*slot);
     {
         DepthGuard guard(m);
@@ -252,10 +252,9 @@ bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()
             core::Log::Error("A tween callback failed.");
         }
     }
-    if (r.serial == serial && !(r.*slot)) {
-        r.*slot = std::move(fn);
-        if (slot == &Record::onUpdate) r.hasOnUpdate = true;
-    }
+    // Put back unless the callback set the slot meanwhile: to another function, or to none (which
+    // clears the flag).
+    if (r.serial == serial && !(r.*slot) && r.MayHave(slot)) r.*slot = std::move(fn);
     return Live(r, serial);
 }
 

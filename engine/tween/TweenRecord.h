@@ -140,7 +140,13 @@ struct alignas(64) TweenManager::Record {
     bool fromApplied : 1 = false;
     bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
     bool hasCustomEase : 1 = false;  // `customEase` is set
-    bool hasOnUpdate : 1 = false;    // `onUpdate` may be set (Call checks the function itself)
+    // Which callbacks may be set (Call checks the function itself). The functions sit in the cold
+    // lines, so a tween without one never reads them.
+    bool hasOnStart : 1 = false;
+    bool hasOnUpdate : 1 = false;
+    bool hasOnStepComplete : 1 = false;
+    bool hasOnComplete : 1 = false;
+    bool hasOnKill : 1 = false;
     bool hasTarget : 1 = false;
     TransformMember member = TransformMember::None;
     LoopType loopType = LoopType::Restart;
@@ -166,6 +172,21 @@ struct alignas(64) TweenManager::Record {
     std::function<float(float)> customEase;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
+    // The flag of a callback slot.
+    bool MayHave(std::function<void()> Record::*fn) const {
+        if (fn == &Record::onStart) return hasOnStart;
+        if (fn == &Record::onUpdate) return hasOnUpdate;
+        if (fn == &Record::onStepComplete) return hasOnStepComplete;
+        if (fn == &Record::onComplete) return hasOnComplete;
+        return hasOnKill;
+    }
+    void SetMayHave(std::function<void()> Record::*fn, bool set) {
+        if (fn == &Record::onStart) hasOnStart = set;
+        else if (fn == &Record::onUpdate) hasOnUpdate = set;
+        else if (fn == &Record::onStepComplete) hasOnStepComplete = set;
+        else if (fn == &Record::onComplete) hasOnComplete = set;
+        else hasOnKill = set;
+    }
     bool TargetGone() const {
         return hasTarget && core::detail::Generations()[targetSlot] != targetGeneration;
     }

@@ -263,6 +263,27 @@ TEST_F(TweenCallbacks, FireInOrderEachOnce) {
     EXPECT_EQ(log, want);
 }
 
+// Each callback's slot is read only when it was set: setting, clearing and replacing one, also from
+// inside a callback of the same tween, decides what fires, and a reused record starts with none.
+TEST_F(TweenCallbacks, WhatFiresIsWhatWasLastSet) {
+    float a = 0, b = 0, c = 0;
+    Tween ta = FloatTo(a, 1, 1).SetLoops(2);
+    ta.OnStepComplete([&] {
+        log.push_back("a.step");
+        ta.OnComplete(Note("a.complete"));
+        ta.OnStepComplete(nullptr);
+    });
+    FloatTo(b, 1, 1).OnComplete(Note("never")).OnComplete(nullptr).OnKill(Note("b.kill"));
+    Step(1, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.step", "a.complete", "b.kill"}));
+    log.clear();
+    Step(1, 0);  // the finished records go back to the pool
+    FloatTo(c, 1, 1);
+    Step(1, 3);
+    EXPECT_EQ(c, 1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TweenCallbacks, KillFiresKillOnlyAndKillCompletingFiresCompleteFirst) {
     float a = 0, b = 0;
     Tween ta = FloatTo(a, 1, 1).OnComplete(Note("a.complete")).OnKill(Note("a.kill"));
