@@ -9,8 +9,13 @@
 namespace pw::engine::tween {
 
 using Record = TweenManager::Record;
+using Extras = TweenManager::Extras;
 
 namespace {
+
+Extras& ExtrasOf(const Record& r) {
+    return TweenManager::Instance().ExtrasOf(r);
+}
 
 // The live record of a handle, or null.
 Record* Live(TweenId id) {
@@ -39,7 +44,7 @@ Record& MakeRecord(Value4 end, float duration) {
 template <class A, class T>
 Tween Make(A access, T end, float duration) {
     Record& r = MakeRecord(Pack(end), duration);
-    r.access = std::move(access);
+    ExtrasOf(r).access = std::move(access);
     return Tween(TweenId{r.slot, r.serial});
 }
 
@@ -179,18 +184,20 @@ void TweenHandle::DoSetDelay(float seconds) {
 
 void TweenHandle::DoSetEase(Ease ease, float overshoot, float period) {
     if (Record* r = Live(id_)) {
+        Extras& x = ExtrasOf(*r);
         r->ease = ease;
-        r->overshoot = overshoot;
-        r->period = period;
-        r->customEase = nullptr;
+        x.overshoot = overshoot;
+        x.period = period;
+        x.customEase = nullptr;
         r->hasCustomEase = false;
     }
 }
 
 void TweenHandle::DoSetCustomEase(std::function<float(float)> curve) {
     if (Record* r = Live(id_)) {
-        r->customEase = std::move(curve);
-        r->hasCustomEase = static_cast<bool>(r->customEase);
+        Extras& x = ExtrasOf(*r);
+        x.customEase = std::move(curve);
+        r->hasCustomEase = static_cast<bool>(x.customEase);
     }
 }
 
@@ -215,7 +222,6 @@ void TweenHandle::DoSetAutoKill(bool autoKill) {
 
 void TweenHandle::DoSetTarget(const core::Object* target) {
     if (Record* r = Live(id_)) {
-        r->target = target;
         r->hasTarget = target != nullptr;
         r->targetSlot = target ? target->LivenessSlot() : 0;
         r->targetGeneration = target ? target->LivenessGeneration() : 0;
@@ -229,25 +235,25 @@ void TweenHandle::DoSetTimeScale(float scale) {
 void TweenHandle::DoSetCallback(Callback which, std::function<void()> fn) {
     Record* r = Live(id_);
     if (!r) return;
-    std::function<void()> Record::*slot = &Record::onStart;
+    std::function<void()> Extras::*slot = &Extras::onStart;
     switch (which) {
         case Callback::Start:
             break;
         case Callback::Update:
-            slot = &Record::onUpdate;
+            slot = &Extras::onUpdate;
             break;
         case Callback::StepComplete:
-            slot = &Record::onStepComplete;
+            slot = &Extras::onStepComplete;
             break;
         case Callback::Complete:
-            slot = &Record::onComplete;
+            slot = &Extras::onComplete;
             break;
         case Callback::Kill:
-            slot = &Record::onKill;
+            slot = &Extras::onKill;
             break;
     }
     r->SetMayHave(slot, static_cast<bool>(fn));
-    (r->*slot) = std::move(fn);
+    ExtrasOf(*r).*slot = std::move(fn);
 }
 
 Tween& Tween::SetRelative(bool relative) {
@@ -265,7 +271,7 @@ Tween& Tween::From(bool relative) {
     if (!r || r->initialized || r->fromApplied) return *this;
     TweenManager& m = TweenManager::Instance();
     TweenManager::Runner::Guarded(m, *r, [&] {
-        VisitAccess(*r, [&](auto& acc) {
+        VisitAccess(*r, ExtrasOf(*r), [&](auto& acc) {
             using A = std::decay_t<decltype(acc)>;
             if constexpr (!std::is_same_v<A, std::monostate> && !std::is_same_v<A, ProgressAccess>) {
                 using T = decltype(acc.get());
@@ -349,7 +355,7 @@ int TweenManager::ForTarget(const core::Object* target, F&& fn) {
         TweenId id = active_[i];
         Record* r = Find(id);
         if (!r || !r->alive || r->nested) continue;
-        if (target && r->target != target) continue;
+        if (target && !r->TargetIs(*target)) continue;
         ++n;
         fn(id);
     }
@@ -440,6 +446,7 @@ Record* Adoptable(Record& s, TweenId id, const char* call) {
 
 // Prepended items go before others at the same time: they take orders counting down from zero.
 void AddItem(Record& s, double at, TweenId child, double length, std::function<void()> cb, bool prepended) {
+    Extras& x = ExtrasOf(s);
     TweenManager::Item it{};
     it.start = std::max(0.0, at);
     it.length = length;
@@ -447,17 +454,17 @@ void AddItem(Record& s, double at, TweenId child, double length, std::function<v
         it.childSerial = child.serial;
         it.ref = child.slot;
     } else {
-        it.ref = static_cast<uint32_t>(s.callbacks.size());
-        s.callbacks.push_back(std::move(cb));
+        it.ref = static_cast<uint32_t>(x.callbacks.size());
+        x.callbacks.push_back(std::move(cb));
     }
-    it.order = prepended ? -(++s.prependCount) : s.nextOrder++;
+    it.order = prepended ? -(++x.prependCount) : x.nextOrder++;
     s.duration = std::max(s.duration, it.start + length);
-    s.lastStart = it.start;
-    s.AddItem(it);
+    x.lastStart = it.start;
+    s.AddItem(x, it);
 }
 
 void Shift(Record& s, double by) {
-    for (auto& it : s.TimelineItems()) it.start += by;
+    for (auto& it : s.TimelineItems(ExtrasOf(s))) it.start += by;
     s.duration += by;
 }
 
@@ -496,7 +503,7 @@ Sequence& Sequence::Append(const TweenHandle& tween) {
 
 Sequence& Sequence::Join(const TweenHandle& tween) {
     Record* s = Live(id_);
-    Nest(id_, tween, s ? s->lastStart : 0, "Join");
+    Nest(id_, tween, s ? ExtrasOf(*s).lastStart : 0, "Join");
     return *this;
 }
 
@@ -512,7 +519,7 @@ Sequence& Sequence::Insert(float atTime, const TweenHandle& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     if (Record* s = Building(id_, "AppendInterval")) {
-        s->lastStart = s->duration;
+        ExtrasOf(*s).lastStart = s->duration;
         s->duration += std::max(0.0f, seconds);
     }
     return *this;
@@ -521,7 +528,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 Sequence& Sequence::PrependInterval(float seconds) {
     if (Record* s = Building(id_, "PrependInterval")) {
         Shift(*s, std::max(0.0f, seconds));
-        s->lastStart = 0;
+        ExtrasOf(*s).lastStart = 0;
     }
     return *this;
 }

@@ -12,6 +12,7 @@
 namespace pw::engine::tween {
 
 using Record = TweenManager::Record;
+using Extras = TweenManager::Extras;
 
 // ---- pool --------------------------------------------------------------------------------------
 
@@ -49,7 +50,10 @@ TweenManager::Record& TweenManager::Allocate() {
         slot = free_.back();
         free_.pop_back();
     } else {
-        if ((count_ & kBlockMask) == 0) blocks_.push_back(std::make_unique<Record[]>(kBlockMask + 1));
+        if ((count_ & kBlockMask) == 0) {
+            blocks_.push_back(std::make_unique<Record[]>(kBlockMask + 1));
+            extraBlocks_.push_back(std::make_unique<Extras[]>(kBlockMask + 1));
+        }
         slot = count_++;
     }
     Record& r = At(slot);
@@ -70,8 +74,9 @@ void TweenManager::Kill(Record& r, bool fireKill) {
     DepthGuard guard(*this);
     r.alive = false;
     if (!r.nested) ++deadInActive_;
-    if (fireKill && r.hasOnKill && r.onKill && !r.TargetGone()) {
-        auto fn = std::move(r.onKill);
+    Extras& x = ExtrasOf(r);
+    if (fireKill && r.hasOnKill && x.onKill && !r.TargetGone()) {
+        auto fn = std::move(x.onKill);
         try {
             fn();
         } catch (const std::exception& e) {
@@ -80,7 +85,7 @@ void TweenManager::Kill(Record& r, bool fireKill) {
             core::Log::Error("Tween OnKill callback failed.");
         }
     }
-    for (const Item& it : r.TimelineItems())
+    for (const Item& it : r.TimelineItems(x))
         if (Record* child = Find(it.child())) Kill(*child, fireKill);
     dying_.push_back(r.slot);
 }
@@ -89,14 +94,16 @@ void TweenManager::Release() {
     if (depth_ > 0) return;
     for (uint32_t slot : dying_) {
         Record& r = At(slot);
-        auto items = std::move(r.moreItems);
-        auto callbacks = std::move(r.callbacks);
+        Extras& x = ExtrasOf(r);
+        auto items = std::move(x.moreItems);
+        auto callbacks = std::move(x.callbacks);
         items.clear();
         callbacks.clear();
+        x = Extras{};
+        x.moreItems = std::move(items);
+        x.callbacks = std::move(callbacks);
         r = Record{};
         r.slot = slot;
-        r.moreItems = std::move(items);
-        r.callbacks = std::move(callbacks);
         free_.push_back(slot);
     }
     dying_.clear();
@@ -227,21 +234,25 @@ Where Locate(const Record& r, double t) {
     return w;
 }
 
-float EaseAt(const Record& r, double fraction) {
+float EaseAt(const TweenManager& m, const Record& r, double fraction) {
     auto f = static_cast<float>(fraction);
-    if (r.hasCustomEase) return r.customEase(f);
-    // Only Back and Elastic read their shape, which sits with the record's cold fields.
-    if (r.ease >= Ease::InBack && r.ease <= Ease::InOutElastic)
-        return Evaluate(r.ease, f, r.overshoot, r.period);
+    if (r.hasCustomEase) return m.ExtrasOf(r).customEase(f);
+    // Only Back and Elastic read their shape, which sits with the record's extras.
+    if (r.ease >= Ease::InBack && r.ease <= Ease::InOutElastic) {
+        const Extras& x = m.ExtrasOf(r);
+        return Evaluate(r.ease, f, x.overshoot, x.period);
+    }
     return Evaluate(r.ease, f);
 }
 
 }  // namespace
 
-bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()> Record::*slot) {
+bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()> Extras::*slot) {
     const uint64_t serial = r.serial;
-    if (!r.MayHave(slot) || !(r.*slot)) return Live(r, serial);
-    auto fn = std::move(r.*slot);
+    if (!r.MayHave(slot)) return Live(r, serial);
+    Extras& x = m.ExtrasOf(r);
+    if (!(x.*slot)) return Live(r, serial);
+    auto fn = std::move(x.*slot);
     {
         DepthGuard guard(m);
         try {
@@ -254,19 +265,20 @@ bool TweenManager::Runner::Call(TweenManager& m, Record& r, std::function<void()
     }
     // Put back unless the callback set the slot meanwhile: to another function, or to none (which
     // clears the flag).
-    if (r.serial == serial && !(r.*slot) && r.MayHave(slot)) r.*slot = std::move(fn);
+    if (r.serial == serial && !(x.*slot) && r.MayHave(slot)) x.*slot = std::move(fn);
     return Live(r, serial);
 }
 
-void TweenManager::Runner::Init(Record& r) {
+void TweenManager::Runner::Init(TweenManager& m, Record& r) {
     r.initialized = true;
+    Extras& x = m.ExtrasOf(r);
     if (r.isSequence) {
-        std::stable_sort(r.Items(), r.Items() + r.itemCount, [](const Item& a, const Item& b) {
+        std::stable_sort(r.Items(x), r.Items(x) + r.itemCount, [](const Item& a, const Item& b) {
             return a.start != b.start ? a.start < b.start : a.order < b.order;
         });
     } else {
         float distance = 0;
-        VisitAccess(r, [&](auto& acc) {
+        VisitAccess(r, x, [&](auto& acc) {
             using A = std::decay_t<decltype(acc)>;
             if constexpr (std::is_same_v<A, ProgressAccess>) {
                 if (acc.startup) acc.startup();
@@ -306,12 +318,12 @@ void TweenManager::Runner::Init(Record& r) {
     }
 }
 
-void TweenManager::Runner::ApplyValue(Record& r, int64_t loop, double local) {
+void TweenManager::Runner::ApplyValue(TweenManager& m, Record& r, int64_t loop, double local) {
     double fraction = r.duration > 0 ? local / r.duration : 1.0;
     if (r.loopType == LoopType::Yoyo && (loop % 2) == 1) fraction = 1.0 - fraction;
-    const float e = EaseAt(r, fraction);
+    const float e = EaseAt(m, r, fraction);
     const int64_t step = r.loopType == LoopType::Incremental ? loop : 0;
-    VisitAccess(r, [&](auto& acc) {
+    VisitAccess(r, m.ExtrasOf(r), [&](auto& acc) {
         using A = std::decay_t<decltype(acc)>;
         if constexpr (std::is_same_v<A, ProgressAccess>) {
             if (acc.apply) acc.apply(e);
@@ -354,32 +366,32 @@ bool TweenManager::Runner::MoveTo(TweenManager& m, Record& r, double pos, Fire f
             r.position = pos;
             return true;
         }
-        Init(r);
+        Init(m, r);
         if (!Live(r, serial)) return false;
     }
     if (!r.Infinite()) pos = std::min(pos, r.Length());
     r.position = pos;
     if (all && !r.startFired && pos >= r.delay) {
         r.startFired = true;
-        if (!Call(m, r, &Record::onStart)) return false;
+        if (!Call(m, r, &Extras::onStart)) return false;
     }
     const double t = std::max(0.0, pos - r.delay);
     const Where w = Locate(r, t);
     if (r.isSequence) {
         if (!MoveSequence(m, r, std::max(0.0, oldPos - r.delay), t, fire)) return false;
-        if (all && r.hasOnUpdate && !Call(m, r, &Record::onUpdate)) return false;
+        if (all && r.hasOnUpdate && !Call(m, r, &Extras::onUpdate)) return false;
     } else {
-        ApplyValue(r, w.loop, w.local);
-        if (all && r.hasOnUpdate && !Call(m, r, &Record::onUpdate)) return false;
+        ApplyValue(m, r, w.loop, w.local);
+        if (all && r.hasOnUpdate && !Call(m, r, &Extras::onUpdate)) return false;
         if (all)
             for (int64_t k = r.completedLoops; k < w.done; ++k)
-                if (!Call(m, r, &Record::onStepComplete)) return false;
+                if (!Call(m, r, &Extras::onStepComplete)) return false;
         r.completedLoops = w.done;
     }
     if (w.finished && !r.complete) {
         r.complete = true;
         const bool end = fire != Fire::None;
-        if (end && !Call(m, r, &Record::onComplete)) return false;
+        if (end && !Call(m, r, &Extras::onComplete)) return false;
         if (!r.nested && r.autoKill) {
             m.Kill(r, end);
             return false;
@@ -405,7 +417,7 @@ bool TweenManager::Runner::MoveSequence(TweenManager& m, Record& r, double tOld,
             if (!Segment(m, r, k, local, end, childFire)) return false;
             if (last && !to.finished) break;
             r.completedLoops = k + 1;
-            if (fire == Fire::All && !Call(m, r, &Record::onStepComplete)) return false;
+            if (fire == Fire::All && !Call(m, r, &Extras::onStepComplete)) return false;
             if (last) break;
             ++k;
             local = 0;
@@ -444,7 +456,8 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
                                     bool inclusive) {
     const uint64_t serial = s.serial;
     const size_t n = s.itemCount;
-    Item* const items = s.Items();
+    Extras& extras = m.ExtrasOf(s);
+    Item* const items = s.Items(extras);
     double cur = a;
     bool incl = inclusive;
     while (true) {
@@ -460,8 +473,8 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
             if (it.IsCallback()) {
                 bool crossed = backward ? (it.start < cur && it.start >= stop)
                                         : ((it.start > cur || (incl && it.start == cur)) && it.start <= stop);
-                if (crossed && fire == Fire::All && s.callbacks[it.ref]) {
-                    auto fn = std::move(s.callbacks[it.ref]);
+                if (crossed && fire == Fire::All && extras.callbacks[it.ref]) {
+                    auto fn = std::move(extras.callbacks[it.ref]);
                     {
                         DepthGuard guard(m);
                         try {
@@ -473,7 +486,7 @@ bool TweenManager::Runner::Timeline(TweenManager& m, Record& s, double a, double
                         }
                     }
                     if (!Live(s, serial)) return false;
-                    if (!s.callbacks[it.ref]) s.callbacks[it.ref] = std::move(fn);
+                    if (!extras.callbacks[it.ref]) extras.callbacks[it.ref] = std::move(fn);
                 }
                 continue;
             }

@@ -35,10 +35,12 @@ public:
 
     // Internal to the tween sources (TweenRecord.h defines these).
     struct Record;
+    struct Extras;
     struct Item;
     class Runner;
     struct DepthGuard;
     Record* Find(TweenId id) const;  // null when its slot was freed or reused
+    Extras& ExtrasOf(const Record& r) const;
     Record& Allocate();
     void Kill(Record& r, bool fireKill);
     void MarkNested(Record& r);  // now owned by a sequence: it leaves active_ at the next compaction
@@ -54,6 +56,7 @@ private:
     Record& At(uint32_t slot) const;
 
     std::vector<std::unique_ptr<Record[]>> blocks_;
+    std::vector<std::unique_ptr<Extras[]>> extraBlocks_;  // each record's extras, by slot
     uint32_t count_ = 0;           // slots ever handed out
     std::vector<uint32_t> free_;   // reusable slots
     std::vector<uint32_t> dying_;  // killed while callbacks ran; freed afterwards

@@ -110,11 +110,26 @@ struct TweenValue {
     Value4 start, end;
 };
 
-// Records sit side by side in the pool's blocks, line-aligned. Line 0 holds what the pass over the
-// top-level records, finding a record and moving it read; line 1 a tween's values, or a sequence's
-// timeline when it has two items at most (longer ones live in `moreItems`). So a step of a short
-// sequence or of a tween reads two lines, a finished child's one. What building, callbacks and
-// killing touch follows.
+// What a record keeps that a frame does not read: the accessor of a tween that moves no transform
+// member, a long timeline, callbacks and ease shapes. They live apart from the records, in blocks of
+// their own with the same slots, so the records of one frame's work lie close together.
+struct TweenManager::Extras {
+    std::vector<Item> moreItems;  // all the items of a longer timeline
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    Accessor access;
+    double lastStart = 0;  // where Join puts the next item
+    int nextOrder = 0;
+    int prependCount = 0;
+    std::vector<std::function<void()>> callbacks;  // the timeline's callback items
+    std::function<float(float)> customEase;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+};
+
+// Records sit side by side in the pool's blocks, two cache lines each. Line 0 holds what the pass
+// over the top-level records, finding a record and moving it read; line 1 a tween's values, or a
+// sequence's timeline when it has two items at most (longer ones live in the extras). So a step of a
+// short sequence or of a tween reads two lines, a finished child's one.
 struct alignas(64) TweenManager::Record {
     // Line 0.
     uint64_t serial = 0;  // 0 while the slot is free
@@ -139,71 +154,63 @@ struct alignas(64) TweenManager::Record {
     bool speedBased : 1 = false;
     bool fromApplied : 1 = false;
     bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
-    bool hasCustomEase : 1 = false;  // `customEase` is set
-    // Which callbacks may be set (Call checks the function itself). The functions sit in the cold
-    // lines, so a tween without one never reads them.
+    bool hasCustomEase : 1 = false;  // the extras' `customEase` is set
+    // Which callbacks may be set (Call checks the function itself), so that a tween without one
+    // never reads its extras.
     bool hasOnStart : 1 = false;
     bool hasOnUpdate : 1 = false;
     bool hasOnStepComplete : 1 = false;
     bool hasOnComplete : 1 = false;
     bool hasOnKill : 1 = false;
     bool hasTarget : 1 = false;
-    TransformMember member = TransformMember::None;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
+    TransformMember member : 3 = TransformMember::None;
+    LoopType loopType : 2 = LoopType::Restart;
+    Ease ease : 5 = kDefaultEase;
     uint32_t itemCount = 0;
+    uint32_t slot = 0;
     // Line 1.
     static constexpr uint32_t kInlineItems = 2;
     union {
         TweenValue value{};
         Item inlineItems[kInlineItems];
     };
-    // Cold.
-    std::vector<Item> moreItems;  // all the items of a longer timeline
-    float overshoot = kDefaultOvershoot;
-    float period = kDefaultPeriod;
-    Accessor access;
-    uint32_t slot = 0;
-    const core::Object* target = nullptr;
-    double lastStart = 0;  // where Join puts the next item
-    int nextOrder = 0;
-    int prependCount = 0;
-    std::vector<std::function<void()>> callbacks;  // the timeline's callback items
-    std::function<float(float)> customEase;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // The flag of a callback slot.
-    bool MayHave(std::function<void()> Record::*fn) const {
-        if (fn == &Record::onStart) return hasOnStart;
-        if (fn == &Record::onUpdate) return hasOnUpdate;
-        if (fn == &Record::onStepComplete) return hasOnStepComplete;
-        if (fn == &Record::onComplete) return hasOnComplete;
+    bool MayHave(std::function<void()> Extras::*fn) const {
+        if (fn == &Extras::onStart) return hasOnStart;
+        if (fn == &Extras::onUpdate) return hasOnUpdate;
+        if (fn == &Extras::onStepComplete) return hasOnStepComplete;
+        if (fn == &Extras::onComplete) return hasOnComplete;
         return hasOnKill;
     }
-    void SetMayHave(std::function<void()> Record::*fn, bool set) {
-        if (fn == &Record::onStart) hasOnStart = set;
-        else if (fn == &Record::onUpdate) hasOnUpdate = set;
-        else if (fn == &Record::onStepComplete) hasOnStepComplete = set;
-        else if (fn == &Record::onComplete) hasOnComplete = set;
+    void SetMayHave(std::function<void()> Extras::*fn, bool set) {
+        if (fn == &Extras::onStart) hasOnStart = set;
+        else if (fn == &Extras::onUpdate) hasOnUpdate = set;
+        else if (fn == &Extras::onStepComplete) hasOnStepComplete = set;
+        else if (fn == &Extras::onComplete) hasOnComplete = set;
         else hasOnKill = set;
     }
     bool TargetGone() const {
         return hasTarget && core::detail::Generations()[targetSlot] != targetGeneration;
     }
+    bool TargetIs(const core::Object& o) const {
+        return hasTarget && targetSlot == o.LivenessSlot() && targetGeneration == o.LivenessGeneration();
+    }
     bool Infinite() const { return loops < 0; }
-    Item* Items() { return itemCount <= kInlineItems ? inlineItems : moreItems.data(); }
-    std::span<Item> TimelineItems() { return {Items(), itemCount}; }
-    void AddItem(const Item& it) {
+    Item* Items(Extras& x) { return itemCount <= kInlineItems ? inlineItems : x.moreItems.data(); }
+    std::span<Item> TimelineItems(Extras& x) { return {Items(x), itemCount}; }
+    void AddItem(Extras& x, const Item& it) {
         if (itemCount < kInlineItems) {
             inlineItems[itemCount] = it;
         } else {
-            if (itemCount == kInlineItems) moreItems.assign(inlineItems, inlineItems + kInlineItems);
-            moreItems.push_back(it);
+            if (itemCount == kInlineItems) x.moreItems.assign(inlineItems, inlineItems + kInlineItems);
+            x.moreItems.push_back(it);
         }
         ++itemCount;
     }
     double Length() const { return delay + duration * (loops < 0 ? 1 : loops); }  // finite loops only
 };
+static_assert(sizeof(TweenManager::Record) == 128, "a record is its two cache lines");
 
 // The typed accessors of TransformMember, shaped like Access<T> (EulerAccess for the Euler members).
 template <class T, T (core::Transform::*Get)() const, void (core::Transform::*Set)(T)>
@@ -239,11 +246,11 @@ void VisitMember(core::Transform* t, F& fn) {
 
 // Calls `fn` with the record's accessor: the typed one of its transform member, else `access`.
 template <class F>
-void VisitAccess(TweenManager::Record& r, F&& fn) {
+void VisitAccess(TweenManager::Record& r, TweenManager::Extras& x, F&& fn) {
     using core::Transform;
     switch (r.member) {
         case TransformMember::None:
-            std::visit(fn, r.access);
+            std::visit(fn, x.access);
             return;
         case TransformMember::Position:
             return VisitMember<MemberAccess<Vector3, &Transform::position, &Transform::SetPosition>>(
@@ -277,6 +284,10 @@ inline TweenManager::Record& TweenManager::At(uint32_t slot) const {
     return blocks_[slot >> kBlockShift][slot & kBlockMask];
 }
 
+inline TweenManager::Extras& TweenManager::ExtrasOf(const Record& r) const {
+    return extraBlocks_[r.slot >> kBlockShift][r.slot & kBlockMask];
+}
+
 // How much of a move fires callbacks: all of them, none, or only the completion (OnComplete, OnKill).
 enum class Fire { All, None, CompletionOnly };
 
@@ -285,9 +296,9 @@ enum class Fire { All, None, CompletionOnly };
 class TweenManager::Runner {
 public:
     static bool MoveTo(TweenManager& m, Record& r, double position, Fire fire);
-    static void Init(Record& r);
-    static void ApplyValue(Record& r, int64_t loop, double local);
-    static bool Call(TweenManager& m, Record& r, std::function<void()> Record::*slot);
+    static void Init(TweenManager& m, Record& r);
+    static void ApplyValue(TweenManager& m, Record& r, int64_t loop, double local);
+    static bool Call(TweenManager& m, Record& r, std::function<void()> Extras::*slot);
     static void Restart(TweenManager& m, Record& r, double position);
     static void Complete(TweenManager& m, Record& r);
     // Runs `fn` for `r` with the manager's callback depth held, logging and killing the tween when a
