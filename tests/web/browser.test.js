@@ -217,6 +217,9 @@ test('sound runs after the first touch', async () => {
   const accept = await page.waitForFunction(() => window.piecewise.uiPoint('AcceptButton'), { timeout: 30000 }).then(h => h.jsonValue());
   await page.touchscreen.tap(accept.x, accept.y);
   await page.waitForFunction(() => window.piecewise.audioState() === 'running', { timeout: 10000 }).catch(() => {});
+  // The tap's sound is traced on the frame that handles the tap, which can come late on a busy machine.
+  await page.waitForFunction(n => window.piecewise.trace.filter(l => l.includes('"kind":"audio"')).length > n,
+    { timeout: 10000 }, before.sounds).catch(() => {});
   const after = await page.evaluate(async () => {
     const c = AL.currentCtx.audioCtx, t0 = c.currentTime;
     await new Promise(r => setTimeout(r, 500));
