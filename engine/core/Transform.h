@@ -115,23 +115,24 @@ private:
 
     friend class GameObject;
     friend class Scene;
-    static constexpr int kCleanInline = 3;
-    // What marking dirty reads.
+    // Laid out by what a frame reads (for 64-bit pointers). The component's fields end 16 bytes into
+    // the second cache line; the rest of it holds what moving and reading a position touch, so a
+    // child followed by its position alone (a trail) costs one line. The third line holds the rest
+    // of the local pose and the world rotation, the fourth the world matrix.
+    static constexpr int kCleanInline = 2;
     Transform* parent_ = nullptr;
+    Vector3 localPosition_{};
     mutable bool dirty_ = true;
     const bool notifiesChanges_ = false;
-    mutable int cleanCount_ = 0;  // listed clean children
-    mutable int cleanSlot_ = -1;  // this one's place in its parent's clean list
-    int notifyingChildren_ = 0;   // children with a change hook: marking dirty visits all children
-    mutable Transform* clean_[kCleanInline] = {};
-    // The local pose and the world rotation.
-    Vector3 localPosition_{};
-    Vector3 localScale_ = Vector3::one();
-    Quaternion localRotation_{};
-    mutable Quaternion worldRotation_;
+    mutable int cleanSlot_ = -1;    // this one's place in its parent's clean list
+    mutable int cleanCount_ = 0;    // listed clean children
+    int notifyingChildren_ = 0;     // children with a change hook: marking dirty visits all children
     mutable int childHoles_ = 0;    // empty slots in children_
     mutable int siblingSlot_ = -1;  // this one's slot in its parent's children_
-    // The world matrix.
+    alignas(16) Quaternion localRotation_{};  // starts the third line
+    Vector3 localScale_ = Vector3::one();
+    mutable Quaternion worldRotation_;
+    mutable Transform* clean_[kCleanInline] = {};
     mutable Matrix4x4 localToWorld_;
     mutable std::vector<Transform*> children_;
     mutable std::vector<Transform*> cleanMore_;
