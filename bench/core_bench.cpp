@@ -25,6 +25,24 @@ void BM_CoreFrameStep10kComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_CoreFrameStep10kComponents)->Unit(benchmark::kMicrosecond);
 
+// The same frame after one of the 10k components was switched off and on again, as a piece's trails
+// are with every flight.
+void BM_CoreFrameAfterTogglingOneOf10kComponents(benchmark::State& state) {
+    Engine engine;
+    Component* toggled = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = engine.scene().CreateGameObject("G" + std::to_string(i));
+        for (int k = 0; k < 100; ++k) toggled = go->AddComponent<Empty>();
+    }
+    engine.Step(1.0 / 60);
+    for (auto _ : state) {
+        toggled->SetEnabled(false);
+        toggled->SetEnabled(true);
+        engine.Step(1.0 / 60);
+    }
+}
+BENCHMARK(BM_CoreFrameAfterTogglingOneOf10kComponents)->Unit(benchmark::kMicrosecond);
+
 nlohmann::json Tree(int& budget, int depth) {
     nlohmann::json node = {{"name", "N" + std::to_string(budget)}, {"position", {1, 2, 3}}, {"rotation", {0, 45, 0}}};
     --budget;

@@ -163,10 +163,18 @@ void Scene::Activate(std::vector<OrderedRef>& order) {
 
 void Scene::Enable(Component* c) {
     c->live_ = true;
-    c->updateSlot_ = static_cast<int>(updates_.size());
-    updates_.push_back({c, nullptr});
-    skips_.push_back(static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted)));
-    unsorted_ = true;
+    const auto skips = static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted));
+    if (HasEntry(c)) {
+        // Back in its place; a pass under way leaves it for the next, as it does a new entry.
+        const auto slot = static_cast<size_t>(c->updateSlot_);
+        skips_[slot] = static_cast<uint8_t>(skips | (walking_ > 0 ? kJoined : 0));
+        if (walking_ > 0) joined_.push_back(slot);
+    } else {
+        c->updateSlot_ = static_cast<int>(updates_.size());
+        updates_.push_back({c, nullptr});
+        skips_.push_back(skips);
+        unsorted_ = true;
+    }
     if (!c->started_) pendingStart_.emplace_back(c);
     c->OnEnable();
 }
@@ -174,20 +182,32 @@ void Scene::Enable(Component* c) {
 void Scene::Disable(Component* c) {
     c->live_ = false;
     routines_.StopOwnedBy(c);
-    if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(updates_.size()) &&
-        updates_[c->updateSlot_].c == c) {
-        updates_[c->updateSlot_] = {};
-        skips_[static_cast<size_t>(c->updateSlot_)] = kHole;
+    if (HasEntry(c)) {
+        const auto slot = static_cast<size_t>(c->updateSlot_);
+        updates_[slot].postUpdate = nullptr;
+        skips_[slot] = kHole;
+    } else {
+        c->updateSlot_ = -1;
+    }
+    c->OnDisable();
+}
+
+void Scene::Forget(Component* c) {
+    if (HasEntry(c)) {
+        const auto slot = static_cast<size_t>(c->updateSlot_);
+        updates_[slot] = {};
+        skips_[slot] = kHole;
+        holes_ = true;
     }
     c->updateSlot_ = -1;
-    holes_ = true;
-    c->OnDisable();
 }
 
 // Holes are squeezed out and the components added since the last pass are sorted and merged in,
 // so a pass after a few enables costs a merge, not a full sort.
 void Scene::PrepareUpdateList() {
     if (walking_ > 0) return;
+    for (size_t slot : joined_) skips_[slot] &= static_cast<uint8_t>(~kJoined);
+    joined_.clear();
     if (holes_) {
         size_t kept = 0, keptSorted = 0;
         for (size_t i = 0; i < updates_.size(); ++i)
@@ -225,7 +245,7 @@ void Scene::PrepareUpdateList() {
         for (size_t i = 0; i < updates_.size(); ++i) {
             Component* c = updates_[i].c;
             c->updateSlot_ = static_cast<int>(i);
-            skips_[i] = static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted));
+            skips_[i] = c->live_ ? static_cast<uint8_t>(c->passSkips_ | (c->started_ ? 0 : kUnstarted)) : kHole;
         }
         sortedCount_ = updates_.size();
         unsorted_ = false;
@@ -280,15 +300,15 @@ void Scene::RunStarts() {
     }
 }
 
-// The skip bits say which entries are live and started (a disabled component leaves a hole at
-// once, a started one clears its kUnstarted), so the walk reads no component it does not call.
+// The skip bits say which entries are live and started (a disabled component's entry turns kHole
+// at once, a started one clears its kUnstarted), so the walk reads no component it does not call.
 template <class F>
 void Scene::ForEachLive(F&& f, uint8_t skip) {
     PrepareUpdateList();
     ++walking_;
     size_t count = updates_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (skips_[i] & (skip | kHole | kUnstarted)) continue;
+        if (skips_[i] & (skip | kHole | kUnstarted | kJoined)) continue;
         f(updates_[i]);
     }
     --walking_;
@@ -323,7 +343,7 @@ void Scene::NotifyQuit() {
 
 int Scene::LiveComponentCount() const {
     int n = 0;
-    for (const Entry& e : updates_) n += e.c ? 1 : 0;
+    for (size_t i = 0; i < updates_.size(); ++i) n += updates_[i].c && !(skips_[i] & kHole) ? 1 : 0;
     return n;
 }
 
@@ -418,6 +438,9 @@ void Scene::DestroyObjectNow(GameObject* root) {
             }
         }
     }
+    for (auto& g : subtree)
+        if (g)
+            for (auto& c : g->components_) Forget(c.get());
     if (!root->IsAlive()) return;
     Transform* parent = root->transform_->parent_;
     if (parent)
@@ -441,6 +464,7 @@ void Scene::DestroyComponentNow(Component* c) {
         c->destroyed_ = true;
         c->OnDestroy();
     }
+    Forget(c);
     delayed_.CancelOwnedBy(c);
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });

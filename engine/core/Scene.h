@@ -105,7 +105,8 @@ public:
 private:
     static constexpr uint8_t kUnstarted = 0x20;  // OnStart not called yet
     static constexpr uint8_t kIdle = 0x40;       // sits out Update (SetUpdateIdle)
-    static constexpr uint8_t kHole = 0x80;       // a skips_ entry whose component left
+    static constexpr uint8_t kJoined = 0x10;     // switched back on during a pass: waits for the next
+    static constexpr uint8_t kHole = 0x80;       // an entry whose component is off (kept) or gone (null)
     // A live component and what the post-update pass calls for it (null: its PostUpdate).
     struct Entry {
         Component* c = nullptr;
@@ -125,6 +126,12 @@ private:
     void Activate(std::vector<OrderedRef>& order);  // sorts `order` by execution order, then wakes each
     void Enable(Component* c);
     void Disable(Component* c);
+    // A component that is being destroyed leaves the update list for good.
+    void Forget(Component* c);
+    bool HasEntry(const Component* c) const {
+        return c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updates_.size() &&
+               updates_[static_cast<size_t>(c->updateSlot_)].c == c;
+    }
     void AddRoot(GameObject* go);
     void RemoveRoot(GameObject* go);
     void SetRootIndex(GameObject* go, int index);
@@ -138,8 +145,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // each object at its slot; empty slots are free
     std::vector<int> freeSlots_;
     std::vector<Transform*> roots_;
-    std::vector<Entry> updates_;                // live components; null where one left
-    std::vector<uint8_t> skips_;                // per updates_ entry: kSkip... bits, kHole where one left
+    // Enabled components, and disabled ones at the place they return to (kHole), so switching a
+    // component off and on again re-sorts nothing; null where a destroyed one was.
+    std::vector<Entry> updates_;
+    std::vector<uint8_t> skips_;                // per updates_ entry: kSkip... bits, kHole, kJoined
+    std::vector<size_t> joined_;                // entries marked kJoined
     size_t sortedCount_ = 0;                    // updates_ is in order up to here; later ones were added
     std::vector<Ref<Component>> pendingStart_;  // enabled, not yet started
     std::vector<Ref<Object>> destroyQueue_;
@@ -147,7 +157,7 @@ private:
     DelayedCalls delayed_;
     uint64_t sequence_ = 0;
     int walking_ = 0;     // > 0 while a pass walks updates_
-    bool holes_ = false;  // updates_ holds nulls
+    bool holes_ = false;  // updates_ holds nulls (Forget)
     bool unsorted_ = false;
 };
 

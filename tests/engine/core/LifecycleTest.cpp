@@ -173,6 +173,58 @@ TEST_F(Lifecycle, DisabledComponentIsNotUpdated) {
     EXPECT_EQ(log, (std::vector<std::string>{"a.Disable", "a.Enable", "a.Update"}));
 }
 
+// Switches another component on from its Update.
+class Switcher : public Component {
+public:
+    Ref<Component> target;
+    bool armed = false;
+    void Update() override {
+        if (armed && target) target->SetEnabled(true);
+        armed = false;
+    }
+};
+
+// A component switched back on keeps its place in the order; switched on by an earlier component
+// during the pass, it waits for the next frame, as one enabled for the first time does.
+TEST_F(Lifecycle, ReEnabledDuringAPassWaitsForTheNextFrame) {
+    GameObject* go = scene.CreateGameObject("A");
+    auto* sw = go->AddComponent<Switcher>();
+    Recorder* b = Add(go, "b", 5);
+    Add(go, "c", 10);
+    sw->target = b;
+    Step();
+    b->SetEnabled(false);
+    Step();
+    log.clear();
+    sw->armed = true;
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Enable", "c.Update"}));
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update", "c.Update"}));
+}
+
+// Destroying a component while it is switched off leaves nothing of it in the update list: later
+// enables, sorts and passes never reach the freed component.
+TEST_F(Lifecycle, DestroyedWhileDisabledLeavesTheUpdateList) {
+    GameObject* keep = scene.CreateGameObject("Keep");
+    GameObject* gone = scene.CreateGameObject("Gone");
+    Add(keep, "a", 0);
+    Recorder* b = Add(gone, "b", 1);
+    Recorder* c = Add(keep, "c", 2);
+    Step();
+    b->SetEnabled(false);
+    c->SetEnabled(false);
+    scene.Destroy(gone);
+    Step();
+    log.clear();
+    Add(keep, "d", 1);  // a new entry: the next pass sorts and merges the list
+    c->SetEnabled(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Enable", "d.Start", "a.Update", "d.Update", "c.Update"}));
+    EXPECT_EQ(scene.LiveComponentCount(), 3);  // a, c and d
+}
+
 }  // namespace
 
 namespace {
