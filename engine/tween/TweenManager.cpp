@@ -75,7 +75,7 @@ void TweenManager::Kill(Record& r, bool fireKill) {
     r.alive = false;
     if (!r.nested) ++deadInActive_;
     Extras& x = ExtrasOf(r);
-    if (fireKill && r.hasOnKill && x.onKill && !r.TargetGone()) {
+    if (fireKill && r.MayHave(&Extras::onKill) && x.onKill && !r.TargetGone()) {
         auto fn = std::move(x.onKill);
         try {
             fn();
@@ -379,10 +379,10 @@ bool TweenManager::Runner::MoveTo(TweenManager& m, Record& r, double pos, Fire f
     const Where w = Locate(r, t);
     if (r.isSequence) {
         if (!MoveSequence(m, r, std::max(0.0, oldPos - r.delay), t, fire)) return false;
-        if (all && r.hasOnUpdate && !Call(m, r, &Extras::onUpdate)) return false;
+        if (all && r.MayHave(&Extras::onUpdate) && !Call(m, r, &Extras::onUpdate)) return false;
     } else {
         ApplyValue(m, r, w.loop, w.local);
-        if (all && r.hasOnUpdate && !Call(m, r, &Extras::onUpdate)) return false;
+        if (all && r.MayHave(&Extras::onUpdate) && !Call(m, r, &Extras::onUpdate)) return false;
         if (all)
             for (int64_t k = r.completedLoops; k < w.done; ++k)
                 if (!Call(m, r, &Extras::onStepComplete)) return false;

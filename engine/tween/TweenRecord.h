@@ -155,13 +155,9 @@ struct alignas(64) TweenManager::Record {
     bool fromApplied : 1 = false;
     bool seqRewound : 1 = true;  // the next forward move of a sequence starts its loop (callbacks at 0 fire)
     bool hasCustomEase : 1 = false;  // the extras' `customEase` is set
-    // Which callbacks may be set (Call checks the function itself), so that a tween without one
-    // never reads its extras.
-    bool hasOnStart : 1 = false;
-    bool hasOnUpdate : 1 = false;
-    bool hasOnStepComplete : 1 = false;
-    bool hasOnComplete : 1 = false;
-    bool hasOnKill : 1 = false;
+    // A bit per callback that may be set (Call checks the function itself), so that a tween
+    // without one never reads its extras.
+    uint32_t callbackBits : 5 = 0;
     bool hasTarget : 1 = false;
     TransformMember member : 3 = TransformMember::None;
     LoopType loopType : 2 = LoopType::Restart;
@@ -175,20 +171,18 @@ struct alignas(64) TweenManager::Record {
         Item inlineItems[kInlineItems];
     };
 
-    // The flag of a callback slot.
-    bool MayHave(std::function<void()> Extras::*fn) const {
-        if (fn == &Extras::onStart) return hasOnStart;
-        if (fn == &Extras::onUpdate) return hasOnUpdate;
-        if (fn == &Extras::onStepComplete) return hasOnStepComplete;
-        if (fn == &Extras::onComplete) return hasOnComplete;
-        return hasOnKill;
+    // The bit of a callback slot.
+    static uint8_t CallbackBit(std::function<void()> Extras::*fn) {
+        if (fn == &Extras::onStart) return 1;
+        if (fn == &Extras::onUpdate) return 2;
+        if (fn == &Extras::onStepComplete) return 4;
+        if (fn == &Extras::onComplete) return 8;
+        return 16;  // onKill
     }
+    bool MayHave(std::function<void()> Extras::*fn) const { return (callbackBits & CallbackBit(fn)) != 0; }
     void SetMayHave(std::function<void()> Extras::*fn, bool set) {
-        if (fn == &Extras::onStart) hasOnStart = set;
-        else if (fn == &Extras::onUpdate) hasOnUpdate = set;
-        else if (fn == &Extras::onStepComplete) hasOnStepComplete = set;
-        else if (fn == &Extras::onComplete) hasOnComplete = set;
-        else hasOnKill = set;
+        const uint8_t bit = CallbackBit(fn);
+        callbackBits = (set ? callbackBits | bit : callbackBits & ~uint32_t{bit}) & 31u;
     }
     bool TargetGone() const {
         return hasTarget && core::detail::Generations()[targetSlot] != targetGeneration;
