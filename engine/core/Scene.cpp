@@ -254,24 +254,19 @@ void Scene::PrepareUpdateList() {
 
 void Scene::SkipPass(Component* c, uint8_t pass) {
     c->passSkips_ |= pass;
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
-        updates_[c->updateSlot_].c == c)
-        skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
+    if (HasEntry(c)) skips_[static_cast<size_t>(c->updateSlot_)] |= pass;
 }
 
 void Scene::SetUpdateIdle(Component* c, bool idle) {
     c->passSkips_ = static_cast<uint8_t>(idle ? c->passSkips_ | kIdle : c->passSkips_ & ~kIdle);
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < skips_.size() &&
-        updates_[c->updateSlot_].c == c) {
+    if (HasEntry(c)) {
         uint8_t& slot = skips_[static_cast<size_t>(c->updateSlot_)];
         slot = static_cast<uint8_t>(idle ? slot | kIdle : slot & ~kIdle);
     }
 }
 
 void Scene::CallPostUpdateDirectly(Component* c, PostUpdateCall call) {
-    if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updates_.size() &&
-        updates_[c->updateSlot_].c == c)
-        updates_[c->updateSlot_].postUpdate = call;
+    if (HasEntry(c)) updates_[static_cast<size_t>(c->updateSlot_)].postUpdate = call;
 }
 
 void Scene::RunStarts() {
@@ -292,9 +287,7 @@ void Scene::RunStarts() {
             Component* c = r.get();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;
-            if (c->updateSlot_ >= 0 && static_cast<size_t>(c->updateSlot_) < updates_.size() &&
-                updates_[c->updateSlot_].c == c)
-                skips_[static_cast<size_t>(c->updateSlot_)] &= static_cast<uint8_t>(~kUnstarted);
+            if (HasEntry(c)) skips_[static_cast<size_t>(c->updateSlot_)] &= static_cast<uint8_t>(~kUnstarted);
             c->OnStart();
         }
     }
