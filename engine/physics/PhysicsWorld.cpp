@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -72,7 +76,11 @@ void PhysicsWorld::Rebuild() const {
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
     if (!entries_.empty()) Build(0, static_cast<uint32_t>(entries_.size()));
     builtArea_ = 0;
-    for (const Node& n : nodes_) builtArea_ += n.area;
+    inner_.clear();
+    for (size_t n = 0; n < nodes_.size(); ++n) {
+        builtArea_ += nodes_[n].area;
+        if (!nodes_[n].leaf()) inner_.push_back(static_cast<int32_t>(n));
+    }
     treeStale_ = false;
 }
 
@@ -181,6 +189,26 @@ bool PhysicsWorld::Refresh(size_t i, bool fresh) const {
     return true;
 }
 
+// All six comparisons at once and no jump: the pair search tests thousands of boxes a frame, with
+// outcomes no predictor learns. Lane 3 compares the area with the link and is ignored.
+bool PhysicsWorld::Node::Overlaps(const Node& o) const {
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = int32_t __attribute__((vector_size(16)));
+    F4 aMin, aMax, bMin, bMax;
+    const char* a = reinterpret_cast<const char*>(this);
+    const char* b = reinterpret_cast<const char*>(&o);
+    std::memcpy(&aMin, a, sizeof aMin);
+    std::memcpy(&aMax, a + offsetof(Node, max), sizeof aMax);
+    std::memcpy(&bMin, b, sizeof bMin);
+    std::memcpy(&bMax, b + offsetof(Node, max), sizeof bMax);
+    const I4 both = (aMin <= bMax) & (bMin <= aMax);
+#if defined(__SSE__)
+    return (_mm_movemask_ps(reinterpret_cast<__m128>(both)) & 7) == 7;
+#else
+    return (both[0] & both[1] & both[2]) != 0;
+#endif
+}
+
 template <class F>
 void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, uint32_t mask,
                               QueryTriggerInteraction triggers, F&& onHit) const {
@@ -247,13 +275,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return hits;
 }
 
-namespace {
-bool BoxesOverlap(const Vector3& amin, const Vector3& amax, const Vector3& bmin, const Vector3& bmax) {
-    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-           bmin.z <= amax.z;
-}
-}  // namespace
-
 // Leaves hold one entry each and their bounds are that entry's, so only pairs whose world bounds
 // overlap reach the exact test. No component is read before a pair is found: the world holds live
 // colliders only (they join when enabled and leave when disabled), the trigger flags are the
@@ -270,37 +291,45 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
 }
 
 // Two leaves meet at one inner node only, the lowest above both, with one below each of its
-// children: so the pairs are those between the two children of every inner node. The larger of
-// two overlapping nodes is split, and only children that overlap the other node are visited,
-// so far-apart branches are ruled out with one box test.
+// children: so the pairs are those between the two children of every inner node. Overlapping pairs
+// of nodes wait in a queue; each is split into the pairs of the larger node's children with the
+// other node, and only those that overlap join the queue, so far-apart branches are ruled out with
+// one box test. A pair joins by arithmetic on the queue's end rather than by a jump, and the pairs
+// in the queue do not depend on one another, so the processor works on several at once instead of
+// guessing each test's outcome.
 void PhysicsWorld::FindPairs() {
-    for (size_t n = 0; n < nodes_.size(); ++n)
-        if (!nodes_[n].leaf()) CrossPairs(static_cast<int32_t>(n) + 1, nodes_[n].link);
-}
-
-void PhysicsWorld::CrossPairs(int32_t a, int32_t b) {
-    auto overlap = [this](int32_t x, int32_t y) {
-        const Node& nx = nodes_[static_cast<size_t>(x)];
-        const Node& ny = nodes_[static_cast<size_t>(y)];
-        return BoxesOverlap(nx.min, nx.max, ny.min, ny.max);
-    };
-    if (!overlap(a, b)) return;
-    pairStack_.clear();
-    pairStack_.emplace_back(a, b);
-    while (!pairStack_.empty()) {
-        auto [x, y] = pairStack_.back();
-        pairStack_.pop_back();
-        const Node& nx = nodes_[static_cast<size_t>(x)];
-        const Node& ny = nodes_[static_cast<size_t>(y)];
-        if (nx.leaf() && ny.leaf()) {
-            TestPair(nx.entry(), ny.entry());
-        } else if (ny.leaf() || (!nx.leaf() && nx.area >= ny.area)) {
-            if (overlap(x + 1, y)) pairStack_.emplace_back(x + 1, y);
-            if (overlap(nx.link, y)) pairStack_.emplace_back(nx.link, y);
-        } else {
-            if (overlap(x, y + 1)) pairStack_.emplace_back(x, y + 1);
-            if (overlap(x, ny.link)) pairStack_.emplace_back(x, ny.link);
+    const Node* nodes = nodes_.data();
+    // Picks a when `first`, else b, by arithmetic: the choice of node to split is a coin toss too.
+    auto pick = [](bool first, int32_t a, int32_t b) { return b ^ ((a ^ b) & -static_cast<int32_t>(first)); };
+    if (pairQueue_.size() < 2 * inner_.size() + 2) pairQueue_.resize(2 * inner_.size() + 2);
+    NodePair* queue = pairQueue_.data();
+    size_t end = 0;
+    for (const int32_t n : inner_) {
+        queue[end] = {n + 1, nodes[n].link};
+        end += nodes[n + 1].Overlaps(nodes[nodes[n].link]);
+    }
+    for (size_t at = 0; at < end; ++at) {
+        if (pairQueue_.size() < end + 2) {
+            pairQueue_.resize(2 * pairQueue_.size());
+            queue = pairQueue_.data();
         }
+        const NodePair p = queue[at];
+        const Node& nx = nodes[p.a];
+        const Node& ny = nodes[p.b];
+        const bool leafX = nx.leaf(), leafY = ny.leaf();
+        if (leafX && leafY) {  // rare: most overlapping nodes hold no overlapping leaves
+            TestPair(nx.entry(), ny.entry());
+            continue;
+        }
+        const bool splitX = (!leafX) & (leafY | (nx.area >= ny.area));
+        const int32_t split = pick(splitX, p.a, p.b);
+        const int32_t other = pick(splitX, p.b, p.a);
+        const int32_t right = pick(splitX, nx.link, ny.link);
+        const Node& o = nodes[other];
+        queue[end] = {split + 1, other};
+        end += nodes[split + 1].Overlaps(o);
+        queue[end] = {right, other};
+        end += nodes[right].Overlaps(o);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,14 +81,16 @@ private:
         int32_t link = -1;  // an inner node's right child; a leaf's entry as -1 - entry
         bool leaf() const { return link < 0; }
         uint32_t entry() const { return static_cast<uint32_t>(-1 - link); }
+        bool Overlaps(const Node& o) const;  // the bounds touch or overlap
     };
+    static_assert(offsetof(Node, area) == 12 && offsetof(Node, link) == 28,
+                  "min and max each start four floats");
     bool Refresh(size_t i, bool fresh = false) const;  // true when the shape changed (or is fresh)
     int32_t Build(uint32_t first, uint32_t count) const;
     void Rebuild() const;
     void Refit() const;
-    // Add the overlapping pairs of the tree (all of them, or those between two nodes) to contacts_.
+    // Adds the pairs of leaves whose shapes overlap to contacts_.
     void FindPairs();
-    void CrossPairs(int32_t a, int32_t b);
     void TestPair(uint32_t i, uint32_t j);
     bool SlabHit(const math::Vector3& mn, const math::Vector3& mx, const math::Vector3& o,
                  const math::Vector3& inv, float maxDistance) const;
@@ -102,16 +103,20 @@ private:
     // shapes move.
     mutable std::vector<Node> nodes_;
     mutable std::vector<uint32_t> order_;
+    mutable std::vector<int32_t> inner_;  // the tree's inner nodes
     mutable bool treeStale_ = true;
     mutable bool pairsStale_ = true;  // a shape, trigger flag or collider changed since the last pair search
     mutable float builtArea_ = 0;     // surface area of the tree's nodes when it was last built
     std::vector<Collider*> colliders_;       // same order as entries_
     mutable std::vector<uint8_t> triggers_;  // each entry's isTrigger as of the last sync, same order
-    std::unordered_map<const Collider*, size_t> index_;   // collider -> its place in entries_
-    std::vector<Contact> contacts_;                       // this step's overlapping pairs, sorted
-    std::vector<Contact> touching_;                       // the previous step's, sorted
-    std::vector<Contact> fresh_;                          // pairs in contacts_ but not in touching_
-    std::vector<std::pair<int32_t, int32_t>> pairStack_;  // node pairs CrossPairs has still to visit
+    std::unordered_map<const Collider*, size_t> index_;  // collider -> its place in entries_
+    std::vector<Contact> contacts_;                      // this step's overlapping pairs, sorted
+    std::vector<Contact> touching_;                      // the previous step's, sorted
+    std::vector<Contact> fresh_;                         // pairs in contacts_ but not in touching_
+    struct NodePair {
+        int32_t a, b;
+    };
+    std::vector<NodePair> pairQueue_;  // the pair search's overlapping node pairs; only its storage is kept
 };
 
 class Physics {
